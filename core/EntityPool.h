@@ -25,28 +25,29 @@ class TEntityPool {
   // First free slot in slot order, growing by a block when every slot is used.
   // False only when the pool cannot grow any more.
   bool Add(T* entry) {
-    for (auto& block : m_Blocks) {
-      for (auto& slot : *block) {
-        if (slot == nullptr) {
-          slot = entry;
-          return true;
-        }
+    for (size_t i = m_FirstFree; i < GetCapacity(); ++i) {
+      T*& slot = (*m_Blocks[i / BLOCK_SIZE])[i % BLOCK_SIZE];
+      if (slot == nullptr) {
+        slot = entry;
+        m_FirstFree = i + 1;
+        return true;
       }
     }
     if (!Grow()) return false;
     (*m_Blocks.back())[0] = entry;
+    m_FirstFree = GetCapacity() - BLOCK_SIZE + 1;
     return true;
   }
 
   // Frees the first slot whose entry belongs to the same entity (any part of it matches).
   bool Remove(const CGameEntity* entity) {
     if (entity == nullptr) return false;
-    for (auto& block : m_Blocks) {
-      for (auto& slot : *block) {
-        if (slot != nullptr && static_cast<const CGameEntity*>(slot) == entity) {
-          slot = nullptr;
-          return true;
-        }
+    for (size_t i = 0; i < GetCapacity(); ++i) {
+      T*& slot = (*m_Blocks[i / BLOCK_SIZE])[i % BLOCK_SIZE];
+      if (slot != nullptr && static_cast<const CGameEntity*>(slot) == entity) {
+        slot = nullptr;
+        if (i < m_FirstFree) m_FirstFree = i;
+        return true;
       }
     }
     return false;
@@ -87,4 +88,5 @@ class TEntityPool {
  private:
   using Block = std::array<T*, BLOCK_SIZE>;
   std::vector<std::unique_ptr<Block>> m_Blocks;
+  size_t m_FirstFree = 0;  // no free slot lies before this index
 };

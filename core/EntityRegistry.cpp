@@ -1,5 +1,6 @@
 #include "core/EntityRegistry.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/GameEntity.h"
@@ -17,6 +18,7 @@ CEntityRegistry::~CEntityRegistry() {
   // find nothing.
   std::vector<std::unique_ptr<Block>> blocks = std::move(m_Blocks);
   m_Blocks.clear();
+  m_FirstFree = 0;
   for (auto& block : blocks) {
     for (stSlot& slot : *block) {
       if (slot.m_Used) {
@@ -32,18 +34,17 @@ CEntityRegistry::~CEntityRegistry() {
 bool CEntityRegistry::Add(CGameEntity* entity) {
   if (entity == nullptr) return false;
   for (;;) {
-    for (size_t b = 0; b < m_Blocks.size(); ++b) {
-      for (unsigned s = 0; s < BLOCK_SIZE; ++s) {
-        const size_t index = b * BLOCK_SIZE + s;
-        if (index >= MAX_SLOTS) break;
-        stSlot& slot = (*m_Blocks[b])[s];
-        if (slot.m_Used) continue;
-        slot.m_Used = 1;
-        slot.m_Entity = entity;
-        entity->m_Id = (NextHighHalf(slot.m_Generation) << 16) | static_cast<uint32_t>(index);
-        return true;
-      }
+    const size_t usable = std::min<size_t>(m_Blocks.size() * BLOCK_SIZE, MAX_SLOTS);
+    for (size_t index = m_FirstFree; index < usable; ++index) {
+      stSlot& slot = (*m_Blocks[index / BLOCK_SIZE])[index % BLOCK_SIZE];
+      if (slot.m_Used) continue;
+      slot.m_Used = 1;
+      slot.m_Entity = entity;
+      entity->m_Id = (NextHighHalf(slot.m_Generation) << 16) | static_cast<uint32_t>(index);
+      m_FirstFree = index + 1;
+      return true;
     }
+    m_FirstFree = usable;
     if (!Grow()) {
       entity->m_Id = 0;
       LogPrint("Entity registry is full, entity not registered!\n");
@@ -67,6 +68,8 @@ void CEntityRegistry::Remove(uint32_t id) {
   slot->m_Used = 0;
   slot->m_Entity = nullptr;
   slot->m_Generation = static_cast<uint16_t>(id >> 16);
+  const size_t index = id & 0xFFFF;
+  if (index < m_FirstFree) m_FirstFree = index;
 }
 
 CGameEntity* CEntityRegistry::Find(uint32_t id) const {

@@ -45,4 +45,5 @@ class CEntityRegistry {
   stSlot* SlotOf(uint32_t id) const;
 
   std::vector<std::unique_ptr<Block>> m_Blocks;
+  size_t m_FirstFree = 0;  // no free slot lies before this index
 };
