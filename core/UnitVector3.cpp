@@ -18,11 +18,15 @@ CUnitVector3& CUnitVector3::operator=(const CUnitVector3& other) {
 }
 
 CUnitVector3& CUnitVector3::operator+=(const CUnitVector3& other) {
-  m_X += other.m_X;
-  m_Y += other.m_Y;
-  m_Z += other.m_Z;
-  Normalize();
+  Add(other.m_X, other.m_Y, other.m_Z);
   return *this;
+}
+
+void CUnitVector3::Add(float x, float y, float z) {
+  m_X += x;
+  m_Y += y;
+  m_Z += z;
+  Normalize();
 }
 
 void CUnitVector3::Normalize() {

@@ -9,6 +9,8 @@ class CUnitVector3 {
   CUnitVector3& operator=(const CUnitVector3& other);
 
   CUnitVector3& operator+=(const CUnitVector3& other);
+  // Adds the raw components (a step of any length, not a unit vector), then renormalises.
+  void Add(float x, float y, float z);
   void Normalize();
 
   float GetX() const { return m_X; }

@@ -50,13 +50,20 @@ TEST(UnitVector, NormalisesOnEveryChange) {
   EXPECT_FLOAT_EQ(assigned.GetZ(), v.GetZ());
 }
 
-TEST(UnitVector, SmallNudgesAreAddedBeforeNormalising) {
-  // Adding a short step: the added vector keeps its length (it is built component by component).
+TEST(UnitVector, AddKeepsTheStepLength) {
+  // A step of 0.2 moves a unit vector by 0.2 before renormalising, not by a whole unit.
   CUnitVector3 v(1.0f, 0.0f, 0.0f);
-  CUnitVector3 step(0.0f, 0.0f, 1.0f);
-  v += step;
-  EXPECT_NEAR(v.GetX(), std::sqrt(0.5f), 1e-6f);
-  EXPECT_NEAR(v.GetZ(), std::sqrt(0.5f), 1e-6f);
+  v.Add(0.0f, 0.2f, 0.0f);
+  const float n = std::sqrt(1.0f + 0.04f);
+  EXPECT_NEAR(v.GetX(), 1.0f / n, 1e-6f);
+  EXPECT_NEAR(v.GetY(), 0.2f / n, 1e-6f);
+  EXPECT_NEAR(v.GetLength(), 1.0f, 1e-6f);
+
+  // operator+= adds another unit vector, which is normalised already.
+  CUnitVector3 w(1.0f, 0.0f, 0.0f);
+  w += CUnitVector3(0.0f, 0.0f, 0.2f);
+  EXPECT_NEAR(w.GetX(), std::sqrt(0.5f), 1e-6f);
+  EXPECT_NEAR(w.GetZ(), std::sqrt(0.5f), 1e-6f);
 }
 
 TEST(UnitVector, ZeroVectorStaysFiniteAndRecovers) {
