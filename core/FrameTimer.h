@@ -17,9 +17,8 @@ class CFrameTimer {
   uint32_t GetCount() const { return m_StepCount; }
 
  private:
-  // Tick values are compared by their unsigned distance from the last step, so a wrap of the
-  // 32-bit clock changes nothing.
-  bool IsNextStepDue(uint32_t now) const { return now - m_LastStepTime >= STEP_MS; }
+  // Compared by distance (TickAfter), so a wrap of the 32-bit clock changes nothing.
+  bool IsNextStepDue(uint32_t now) const;
 
   uint32_t m_LastStepTime;
   uint32_t m_StepCount;

@@ -50,6 +50,20 @@ TEST_F(FrameTimerTest, UpdateBeforeTheFirstStepCountsNothing) {
   EXPECT_EQ(timer.GetCount(), 0u);
 }
 
+// A clock that stands before the last step (a test resetting the fake clock) is not a far
+// future in which every step is due.
+TEST_F(FrameTimerTest, ClockBeforeTheLastStepCountsNothing) {
+  SetFakeTickCount(10000);
+  CFrameTimer timer;
+  SetFakeTickCount(9000);
+  timer.Update();
+  EXPECT_EQ(timer.GetCount(), 0u);
+  timer.WaitNextTick();
+  EXPECT_EQ(GetTickCount(), 10033u);
+  timer.Update();
+  EXPECT_EQ(timer.GetCount(), 1u);
+}
+
 TEST_F(FrameTimerTest, WaitNextTickSleepsUntilTheNextStep) {
   const uint32_t starts[] = {2000u, UINT32_MAX - 10u};
   for (uint32_t start : starts) {
