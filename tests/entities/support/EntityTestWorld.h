@@ -41,6 +41,20 @@ class EntityTestWorld : public ::testing::Test {
     UseRealTickCount();
   }
 
+  // Ship configurations as a server script would give them: every ship 300 energy and 100
+  // armor, thrust 0.6, 4 degrees a tick, the loadout the heads-up display shows.
+  static void UseArenaConfigs() {
+    for (unsigned id = 0; id < CShipConfiguration::CONFIG_RECORDS; ++id) {
+      CShipConfiguration::Config c = *CShipConfiguration::GetConfigData(id);
+      c.SetEnergy(300);
+      c.SetArmor(100);
+      c.SetThrust(0.6f);
+      c.SetTurnRate(4.0f);
+      for (unsigned slot = 0; slot < CShipConfiguration::CONFIG_WEAPONS; ++slot) c.SetWeapon(slot, g_LoadoutKinds[id][slot]);
+      CShipConfiguration::SetConfigData(id, c);
+    }
+  }
+
   // One server tick: the clock moves 33 ms, then the world updates.
   void Tick(int count = 1) {
     for (int i = 0; i < count; ++i) {
