@@ -1,0 +1,23 @@
+#include "net/NetClient.h"
+
+void stNetClient::Init(uint32_t id, NetSocket stream, const stNetAddress& address, bool& ok) {
+  m_Id = id;
+  m_PeerAddress = address;
+  m_Stream = stream;
+  m_DatagramConfirmed = 0;
+  m_DatagramConnected = 0;
+  m_StreamInLength = 0;
+  m_StreamOut.Clear();
+  m_Datagram = NetOpenDatagram();
+  NetSetNoDelay(m_Stream);
+  ok = m_Datagram != NET_NO_SOCKET;
+}
+
+void stNetClient::Close() {
+  NetClose(m_Datagram);
+  m_Datagram = NET_NO_SOCKET;
+  NetClose(m_Stream);
+  m_Stream = NET_NO_SOCKET;
+  m_StreamOut.Clear();
+  m_StreamInLength = 0;
+}

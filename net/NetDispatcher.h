@@ -1,0 +1,75 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "net/NetClient.h"
+#include "net/NetMessage.h"
+
+class CNetLib;
+
+// The registry of receive prototypes, the reading and dispatch of what a peer sends, and the
+// send path.
+//
+// Stream bytes are reassembled per connection: only complete messages are dispatched, an
+// incomplete tail waits in the record for the next read, and a stream that cannot be decoded
+// (an unknown id, a message that cannot complete within 1024 bytes, a corrupt field) drops
+// the peer, since nothing after it could be found again. A datagram stands alone: its
+// messages are walked from its first byte, and what cannot be decoded ends that datagram.
+class CNetDispatcher {
+ public:
+  // Reads of one socket per poll; what is left waits for the next poll.
+  static constexpr int MAX_READS_PER_POLL = 32;
+
+  CNetDispatcher() = default;
+  virtual ~CNetDispatcher();
+  CNetDispatcher(const CNetDispatcher&) = delete;
+  CNetDispatcher& operator=(const CNetDispatcher&) = delete;
+
+  // Drops a peer: the side raises disconnect (3) and releases the record.
+  virtual void DropPeer(uint32_t id) = 0;
+  // Prints "Undefined: %d\n" with the last socket error.
+  virtual void OnSocketError();
+
+  // Appends a clone of the prototype; the argument stays the caller's.
+  void RegisterMessage(const INetMessage* prototype);
+  // A clone of the first prototype with that id and the peer id set, owned by the caller;
+  // null when the kind is not registered.
+  INetMessage* CreateMessage(uint16_t id, uint32_t peerId) const;
+  // Runs a message raised locally (connect, disconnect) and deletes it; nothing when the kind
+  // is not registered.
+  void RaiseLocal(uint16_t id, uint32_t peerId, CNetLib* owner);
+
+  // Reads once from the peer's stream or datagram socket and dispatches what arrived.
+  void Receive(stNetClient* peer, CNetLib* owner, bool stream);
+  // Dispatches bytes as if they had just been read from the peer's stream or datagram socket.
+  void DispatchBytes(stNetClient* peer, CNetLib* owner, const uint8_t* data, size_t length, bool stream,
+                     const stNetAddress& sender);
+  // Serialises the message into 1024 bytes and sends it on the peer's stream socket when it
+  // is reliable, on its datagram socket otherwise. A stream send queues what the socket does
+  // not take at once; a failing stream or an overflowing queue drops the peer. A datagram
+  // that cannot be sent is lost.
+  void SendTo(const INetMessage* message, stNetClient* peer);
+  // Sends what the peer's stream queue holds; false when the peer was dropped for an error.
+  bool FlushPeer(stNetClient* peer);
+
+ protected:
+  // The live record with that id, or null. A dispatch stops when a handler dropped its peer.
+  virtual stNetClient* FindPeer(uint32_t id) const = 0;
+  // Whether a message of that kind read from the peer's datagram socket may be dispatched.
+  virtual bool AcceptsDatagram(const stNetClient& peer, uint16_t id) const;
+
+ private:
+  enum class eWalk { Done, PeerGone, Undecodable };
+
+  const INetMessage* FindPrototype(uint16_t id) const;
+  eWalk Walk(stNetClient* peer, CNetLib* owner, const uint8_t* data, size_t length, bool stream,
+             const stNetAddress& sender, size_t* consumed);
+  // Dispatches the complete messages of the peer's reassembly buffer; false when the peer is gone.
+  bool DispatchStream(stNetClient* peer, CNetLib* owner);
+  void DispatchDatagram(stNetClient* peer, CNetLib* owner, const uint8_t* data, size_t length,
+                        const stNetAddress& sender);
+
+  std::vector<INetMessage*> m_Prototypes;
+  uint8_t m_Packet[INetMessage::MAX_PACKET_SIZE] = {};
+};

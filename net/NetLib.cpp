@@ -1,0 +1,3 @@
+#include "net/NetLib.h"
+
+bool CNetLib::Init() { return Startup() && OnStartup(); }

@@ -1,0 +1,99 @@
+#include "net/NetLibClient.h"
+
+#include "net/NetMessages.h"
+#include "platform/Log.h"
+#include "platform/net/Resolver.h"
+#include "platform/net/Socket.h"
+
+CNetLibClient::~CNetLibClient() {
+  if (m_Connection) {
+    m_Connection->Close();
+    delete m_Connection;
+    m_Connection = nullptr;
+  }
+}
+
+bool CNetLibClient::Connect(const char* host, uint16_t port) {
+  Startup();
+  if (m_Connection) return false;
+  stNetAddress address;
+  if (!NetResolveIpv4(host, &address)) return false;
+  address.m_Port = port;
+  const NetSocket stream = NetOpenStream();
+  if (stream == NET_NO_SOCKET || !NetConnect(stream, address)) {
+    LogPrint("Unable to connect to host!\n");
+    ReportError();
+    NetClose(stream);
+    return false;
+  }
+  stNetClient* connection = new stNetClient;
+  bool ok = false;
+  connection->Init(0, stream, address, ok);
+  if (!ok) {
+    LogPrint("Unable to create datagram socket!\n");
+    connection->Close();
+    delete connection;
+    return false;
+  }
+  m_Connection = connection;
+  RaiseLocal(NETMSG_CONNECT, 0, this);
+  if (m_Connection) {
+    TNetMsgVersion<CNetMsgNone> version;
+    version.m_Version = 1;
+    Send(&version);
+  }
+  return m_Connection != nullptr;
+}
+
+void CNetLibClient::Poll() {
+  if (m_Connection && FlushPeer(m_Connection)) {
+    for (int i = 0; i < MAX_READS_PER_POLL && m_Connection && NetPollReadable(m_Connection->m_Stream); ++i)
+      Receive(m_Connection, this, true);
+    for (int i = 0; i < MAX_READS_PER_POLL && m_Connection && NetPollReadable(m_Connection->m_Datagram); ++i)
+      Receive(m_Connection, this, false);
+  }
+  m_Retired.FreeAll();
+}
+
+void CNetLibClient::Send(INetMessage* message) {
+  if (m_Connection) SendTo(message, m_Connection);
+}
+
+void CNetLibClient::DropPeer(uint32_t) {
+  if (!m_Connection) return;
+  // Detached first, so the disconnect handler sees no connection and cannot send on it.
+  stNetClient* connection = m_Connection;
+  m_Connection = nullptr;
+  m_Retired.Retire(connection);
+  RaiseLocal(NETMSG_DISCONNECT, 0, this);
+}
+
+stNetClient* CNetLibClient::FindPeer(uint32_t) const { return m_Connection; }
+
+void CNetLibClient::SendPortAck() {
+  uint8_t ack[2];
+  const TNetMsgPortAck<CNetMsgNone> message;
+  const int32_t length = message.Serialize(ack, sizeof(ack));
+  // A lost acknowledgement leaves the link unconfirmed; ResendPortAck repeats it.
+  if (length > 0) NetSend(m_Connection->m_Datagram, ack, static_cast<size_t>(length));
+}
+
+void CNetLibClient::OnPortMessage(uint16_t port) {
+  if (!m_Connection) return;
+  if (port == 0 || m_Connection->m_DatagramConnected) {
+    LogPrint("Ignored port message: %d\n", port);
+    return;
+  }
+  stNetAddress address = m_Connection->m_PeerAddress;
+  address.m_Port = port;
+  if (!NetConnect(m_Connection->m_Datagram, address)) {
+    LogPrint("Error on connect: %d\n", NetLastError());
+    return;
+  }
+  m_Connection->m_DatagramConnected = 1;
+  SendPortAck();
+}
+
+void CNetLibClient::ResendPortAck() {
+  if (m_Connection && m_Connection->m_DatagramConnected) SendPortAck();
+}

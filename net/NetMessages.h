@@ -1,0 +1,387 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "core/InputBuffer.h"
+#include "core/Position.h"
+#include "net/NetMessage.h"
+
+// The sixteen message kinds. Each kind is a template over its final class: the receive class
+// of a side derives from the template over itself (class CNetAuth : public TNetAuth<CNetAuth>),
+// a side that only sends a kind uses the template over CNetMsgNone. Both sides register
+// identical fields, so the layouts below are the whole wire protocol. Sizes include the id.
+// Transport: the stream (TCP) unless the kind is marked datagram (UDP).
+
+enum : uint16_t {
+  NETMSG_VERSION = 1,          // C->S  4 bytes: u16 protocol version, always 1
+  NETMSG_CONNECT = 2,          // local only, no fields: raised by NetLib after connecting
+  NETMSG_DISCONNECT = 3,       // local only, no fields: raised by NetLib when it drops a peer
+  NETMSG_LOGIN = 4,            // C->S  string name, string password, u16 ship configuration index
+  NETMSG_AUTH = 5,             // S->C  byte result, u32 player ship id, string map file name
+  NETMSG_ENTITY_INFO = 6,      // S->C  datagram, 37 bytes + name count (below)
+  NETMSG_SERVER_FRAME = 7,     // S->C  datagram, byte n, counted block, u32 stamp (below)
+  NETMSG_REQ_ENTITY = 8,       // C->S  datagram, 6 bytes: u32 entity id
+  NETMSG_CLIENT_INPUT = 9,     // C->S  datagram, 34 bytes: the 32-byte key set
+  NETMSG_SCORE_INFO = 10,      // both  counted array of 8-byte entries: u32 ship id, u16 score, 2 reserved
+  NETMSG_PORT = 11,            // S->C  4 bytes: u16 datagram port for this client, host order
+  NETMSG_PORT_ACK = 12,        // C->S datagram, S->C stream; no fields: 0C 00
+  NETMSG_EVENT_INFO = 13,      // S->C  u16 type, 2 x f32 position, u32 kind, u32 id, counted data block
+  NETMSG_ENTITY_DEATH = 14,    // S->C  6 bytes: u32 entity id
+  NETMSG_ENERGY_UPDATE = 15,   // S->C  6 bytes: u16 energy, u16 armor
+  NETMSG_GAME_STATE = 16,      // S->C  4 bytes: u16 round state, 0 running, 1 pause
+};
+
+static_assert(sizeof(stPosition) == 8, "a position travels as two floats");
+static_assert(sizeof(CInputBuffer) == 32, "the key set travels as 32 bytes");
+
+// Kind 1.
+template <class T>
+class TNetMsgVersion : public TNetMessage<T> {
+ public:
+  TNetMsgVersion() {
+    this->m_Id = NETMSG_VERSION;
+    this->PushFixed(&m_Version, 2, 2);
+  }
+  uint16_t m_Version = 0;
+};
+
+// Kind 4: 10 + name length + password length bytes.
+template <class T>
+class TNetLogin : public TNetMessage<T> {
+ public:
+  TNetLogin() {
+    this->m_Id = NETMSG_LOGIN;
+    this->PushString(&m_Name, &m_NameCount);
+    this->PushString(&m_Password, &m_PasswordCount);
+    this->PushFixed(&m_ShipConfig, 2, 2);
+  }
+  // False, changing nothing, when a string is too long for its count.
+  bool Set(const char* name, const char* password, uint16_t shipConfig) {
+    if (!FitsCount(name) || !FitsCount(password)) return false;
+    this->StoreString(&m_Name, &m_NameCount, name);
+    this->StoreString(&m_Password, &m_PasswordCount, password);
+    m_ShipConfig = shipConfig;
+    return true;
+  }
+  const char* GetName() const { return this->AsString(m_Name); }
+  uint16_t GetNameCount() const { return m_NameCount; }
+  const char* GetPassword() const { return this->AsString(m_Password); }
+  uint16_t m_ShipConfig = 0;
+
+ private:
+  static bool FitsCount(const char* text) {
+    size_t length = 0;
+    if (text)
+      while (text[length] != '\0' && length < 65535) ++length;
+    return length < 65535;
+  }
+  uint8_t* m_Name = nullptr;
+  uint16_t m_NameCount = 0;
+  uint8_t* m_Password = nullptr;
+  uint16_t m_PasswordCount = 0;
+};
+
+// Kind 5: 10 + map name length bytes.
+template <class T>
+class TNetAuth : public TNetMessage<T> {
+ public:
+  TNetAuth() {
+    this->m_Id = NETMSG_AUTH;
+    this->PushFixed(&m_Result, 1, 1);
+    this->PushFixed(&m_EntityId, 4, 4);
+    this->PushString(&m_Map, &m_MapCount);
+  }
+  bool Set(uint8_t result, uint32_t entityId, const char* map) {
+    if (!this->StoreString(&m_Map, &m_MapCount, map)) return false;
+    m_Result = result;
+    m_EntityId = entityId;
+    return true;
+  }
+  const char* GetMapName() const { return this->AsString(m_Map); }
+  uint8_t m_Result = 0;
+  uint32_t m_EntityId = 0;
+
+ private:
+  uint8_t* m_Map = nullptr;
+  uint16_t m_MapCount = 0;
+};
+
+// Kind 6, datagram: string name (count 0 when the entity has none), u32 kind, u32 id,
+// 2 x f32 position, byte own flag, f32 velocity x, f32 velocity y, f32 heading, u32 ship
+// configuration index. 37 bytes plus the name's count.
+template <class T>
+class TNetEntityInfo : public TNetMessage<T> {
+ public:
+  TNetEntityInfo() {
+    this->m_Id = NETMSG_ENTITY_INFO;
+    this->m_Reliable = 0;
+    this->PushString(&m_Name, &m_NameCount);
+    this->PushFixed(&m_Kind, 4, 4);
+    this->PushFixed(&m_EntityId, 4, 4);
+    this->PushFixed(&m_Position, sizeof(stPosition), 4);
+    this->PushFixed(&m_Own, 1, 1);
+    this->PushFixed(&m_VelocityX, 4, 4);
+    this->PushFixed(&m_VelocityY, 4, 4);
+    this->PushFixed(&m_Angle, 4, 4);
+    this->PushFixed(&m_ConfigId, 4, 4);
+  }
+  bool SetName(const char* name) { return this->StoreString(&m_Name, &m_NameCount, name); }
+  const char* GetName() const { return this->AsString(m_Name); }
+  bool HasName() const { return m_NameCount > 0; }
+  uint32_t m_Kind = 0;
+  uint32_t m_EntityId = 0;
+  stPosition m_Position;
+  uint8_t m_Own = 0;
+  float m_VelocityX = 0.0f;
+  float m_VelocityY = 0.0f;
+  float m_Angle = 0.0f;
+  uint32_t m_ConfigId = 0;
+
+ private:
+  uint8_t* m_Name = nullptr;
+  uint16_t m_NameCount = 0;
+};
+
+// One entity of a server frame, as the frame's block carries it.
+struct stNetFrameEntry {
+  static constexpr uint8_t POSITION = 1;  // change bit 0: the position follows the id
+  static constexpr uint8_t ANGLE = 2;     // change bit 1: the heading follows
+  uint32_t m_Id = 0;
+  uint8_t m_Changed = 0;
+  stPosition m_Position;
+  float m_Angle = 0.0f;
+};
+
+// Kind 7, datagram: byte n (at most 255), counted block, u32 stamp (the server's tick count).
+// The block: ceil(n / 4) flag bytes, two bits per entity j at bits 2(j mod 4) and 2(j mod 4)+1
+// of byte j / 4 (bit 0 position, bit 1 heading, unused bits 0); then per entity in order its
+// u32 id, f32 x and f32 y when bit 0 is set, f32 heading when bit 1 is set.
+template <class T>
+class TNetServerFrame : public TNetMessage<T> {
+ public:
+  static constexpr size_t MAX_ENTRIES = 255;
+
+  TNetServerFrame() {
+    this->m_Id = NETMSG_SERVER_FRAME;
+    this->m_Reliable = 0;
+    this->PushFixed(&m_Count, 1, 1);
+    this->PushArray(&m_Block, 1, &m_BlockCount);
+    this->PushFixed(&m_Stamp, 4, 4);
+  }
+
+  // Wire size of one entity's record.
+  static size_t RecordSize(uint8_t changed) {
+    return 4 + ((changed & stNetFrameEntry::POSITION) ? 8 : 0) + ((changed & stNetFrameEntry::ANGLE) ? 4 : 0);
+  }
+
+  // Builds the block from the first min(count, 255) entries.
+  void SetEntries(const stNetFrameEntry* entries, size_t count) {
+    const size_t n = count < MAX_ENTRIES ? count : MAX_ENTRIES;
+    const size_t flagBytes = (n + 3) / 4;
+    size_t size = flagBytes;
+    for (size_t j = 0; j < n; ++j) size += RecordSize(entries[j].m_Changed);
+    uint8_t* bytes = size > 0 ? new uint8_t[size]() : nullptr;
+    size_t at = flagBytes;
+    for (size_t j = 0; j < n; ++j) {
+      const stNetFrameEntry& e = entries[j];
+      const uint8_t changed = e.m_Changed & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE);
+      bytes[j / 4] = static_cast<uint8_t>(bytes[j / 4] | (changed << (2 * (j % 4))));
+      NetWriteU32(bytes + at, e.m_Id);
+      at += 4;
+      if (changed & stNetFrameEntry::POSITION) {
+        NetWriteF32(bytes + at, e.m_Position.x);
+        NetWriteF32(bytes + at + 4, e.m_Position.y);
+        at += 8;
+      }
+      if (changed & stNetFrameEntry::ANGLE) {
+        NetWriteF32(bytes + at, e.m_Angle);
+        at += 4;
+      }
+    }
+    this->FreeArray(&m_Block, &m_BlockCount);
+    m_Block = bytes;
+    m_BlockCount = static_cast<uint16_t>(size);
+    m_Count = static_cast<uint8_t>(n);
+  }
+
+  // Decodes entity index of the block. False when the index is not below the entity count or
+  // when the block ends before the entity's record does.
+  bool ReadEntry(uint8_t index, stNetFrameEntry* entry) const {
+    if (!entry || index >= m_Count) return false;
+    const size_t flagBytes = (size_t(m_Count) + 3) / 4;
+    const auto changedOf = [this](size_t j) -> uint8_t { return (m_Block[j / 4] >> (2 * (j % 4))) & 3; };
+    if (flagBytes > m_BlockCount) return false;
+    size_t at = flagBytes;
+    for (size_t j = 0; j < index; ++j) at += RecordSize(changedOf(j));
+    const uint8_t changed = changedOf(index);
+    if (at + RecordSize(changed) > m_BlockCount) return false;
+    entry->m_Changed = changed;
+    entry->m_Id = NetReadU32(m_Block + at);
+    at += 4;
+    if (changed & stNetFrameEntry::POSITION) {
+      entry->m_Position.x = NetReadF32(m_Block + at);
+      entry->m_Position.y = NetReadF32(m_Block + at + 4);
+      at += 8;
+    }
+    if (changed & stNetFrameEntry::ANGLE) entry->m_Angle = NetReadF32(m_Block + at);
+    return true;
+  }
+
+  const uint8_t* GetBlock() const { return m_Block; }
+  uint16_t GetBlockCount() const { return m_BlockCount; }
+  uint8_t m_Count = 0;
+  uint32_t m_Stamp = 0;
+
+ private:
+  uint8_t* m_Block = nullptr;
+  uint16_t m_BlockCount = 0;
+};
+
+// Kind 8, datagram.
+template <class T>
+class TNetReqEntity : public TNetMessage<T> {
+ public:
+  TNetReqEntity() {
+    this->m_Id = NETMSG_REQ_ENTITY;
+    this->m_Reliable = 0;
+    this->PushFixed(&m_EntityId, 4, 4);
+  }
+  void SetEntityId(uint32_t id) { m_EntityId = id; }
+  uint32_t m_EntityId = 0;
+};
+
+// Kind 9, datagram: the message is itself the key set it carries.
+template <class T>
+class TNetClientInput : public TNetMessage<T>, public CInputBuffer {
+ public:
+  TNetClientInput() {
+    this->m_Id = NETMSG_CLIENT_INPUT;
+    this->m_Reliable = 0;
+    this->PushFixed(CInputBuffer::GetBytes(), CInputBuffer::BYTE_COUNT, 1);
+  }
+};
+
+// One score entry as it travels: 8 bytes.
+struct stNetScoreEntry {
+  uint32_t m_Id = 0;
+  uint16_t m_Score = 0;
+};
+
+// Kind 10: 4 + 8 x entries bytes. The client's request carries no entries.
+template <class T>
+class TNetScoreInfo : public TNetMessage<T> {
+ public:
+  static constexpr size_t ENTRY_SIZE = 8;
+
+  TNetScoreInfo() {
+    this->m_Id = NETMSG_SCORE_INFO;
+    this->PushArray(&m_Entries, ENTRY_SIZE, &m_EntryCount);
+  }
+  // False, changing nothing, when the list is full (65535 entries).
+  bool AddScore(uint32_t id, uint16_t score) {
+    if (m_EntryCount == 65535) return false;
+    uint8_t* block = new uint8_t[(size_t(m_EntryCount) + 1) * ENTRY_SIZE];
+    if (m_EntryCount > 0) std::memcpy(block, m_Entries, size_t(m_EntryCount) * ENTRY_SIZE);
+    uint8_t* last = block + size_t(m_EntryCount) * ENTRY_SIZE;
+    NetWriteU32(last, id);
+    NetWriteU16(last + 4, score);
+    NetWriteU16(last + 6, 0);  // reserved
+    const uint16_t count = static_cast<uint16_t>(m_EntryCount + 1);
+    this->FreeArray(&m_Entries, &m_EntryCount);
+    m_Entries = block;
+    m_EntryCount = count;
+    return true;
+  }
+  uint16_t GetEntryCount() const { return m_EntryCount; }
+  stNetScoreEntry GetEntry(uint16_t index) const {
+    stNetScoreEntry entry;
+    if (index < m_EntryCount) {
+      entry.m_Id = NetReadU32(m_Entries + size_t(index) * ENTRY_SIZE);
+      entry.m_Score = NetReadU16(m_Entries + size_t(index) * ENTRY_SIZE + 4);
+    }
+    return entry;
+  }
+
+ private:
+  uint8_t* m_Entries = nullptr;
+  uint16_t m_EntryCount = 0;
+};
+
+// Kind 11.
+template <class T>
+class TNetMsgPort : public TNetMessage<T> {
+ public:
+  explicit TNetMsgPort(uint16_t port = 0) : m_Port(port) {
+    this->m_Id = NETMSG_PORT;
+    this->PushFixed(&m_Port, 2, 2);
+  }
+  uint16_t m_Port;
+};
+
+// Kind 12.
+template <class T>
+class TNetMsgPortAck : public TNetMessage<T> {
+ public:
+  TNetMsgPortAck() { this->m_Id = NETMSG_PORT_ACK; }
+};
+
+// Kind 13: 22 bytes plus the data's count.
+template <class T>
+class TNetEventInfo : public TNetMessage<T> {
+ public:
+  TNetEventInfo() {
+    this->m_Id = NETMSG_EVENT_INFO;
+    this->PushFixed(&m_EventType, 2, 2);
+    this->PushFixed(&m_Position, sizeof(stPosition), 4);
+    this->PushFixed(&m_EntityKind, 4, 4);
+    this->PushFixed(&m_EntityId, 4, 4);
+    this->PushArray(&m_Data, 1, &m_DataCount);
+  }
+  bool SetData(const void* data, size_t length) { return this->StoreArray(&m_Data, &m_DataCount, data, length, 1); }
+  const uint8_t* GetData() const { return m_Data; }
+  uint16_t GetDataCount() const { return m_DataCount; }
+  uint16_t m_EventType = 0;
+  stPosition m_Position;
+  uint32_t m_EntityKind = 0;
+  uint32_t m_EntityId = 0;
+
+ private:
+  uint8_t* m_Data = nullptr;
+  uint16_t m_DataCount = 0;
+};
+
+// Kind 14.
+template <class T>
+class TNetEntityDeath : public TNetMessage<T> {
+ public:
+  TNetEntityDeath() {
+    this->m_Id = NETMSG_ENTITY_DEATH;
+    this->PushFixed(&m_EntityId, 4, 4);
+  }
+  uint32_t m_EntityId = 0;
+};
+
+// Kind 15.
+template <class T>
+class TNetEnergyUpdate : public TNetMessage<T> {
+ public:
+  TNetEnergyUpdate() {
+    this->m_Id = NETMSG_ENERGY_UPDATE;
+    this->PushFixed(&m_Energy, 2, 2);
+    this->PushFixed(&m_Armor, 2, 2);
+  }
+  uint16_t m_Energy = 0;
+  uint16_t m_Armor = 0;
+};
+
+// Kind 16.
+template <class T>
+class TNetGameState : public TNetMessage<T> {
+ public:
+  TNetGameState() {
+    this->m_Id = NETMSG_GAME_STATE;
+    this->PushFixed(&m_State, 2, 2);
+  }
+  uint16_t m_State = 0;
+};

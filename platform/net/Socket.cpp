@@ -1,0 +1,181 @@
+#include "platform/net/Socket.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+bool g_Started = false;
+int g_LastError = 0;
+
+bool Fail() {
+  g_LastError = errno;
+  return false;
+}
+
+sockaddr_in ToSystem(const stNetAddress& address) {
+  sockaddr_in sa;
+  std::memset(&sa, 0, sizeof(sa));
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(address.m_Port);
+  sa.sin_addr.s_addr = htonl(address.m_Ip);
+  return sa;
+}
+
+stNetAddress FromSystem(const sockaddr_in& sa) {
+  stNetAddress address;
+  address.m_Ip = ntohl(sa.sin_addr.s_addr);
+  address.m_Port = ntohs(sa.sin_port);
+  return address;
+}
+
+NetSocket Open(int type) {
+  if (!g_Started) {
+    g_LastError = NET_ERROR_NOT_INITIALISED;
+    return NET_NO_SOCKET;
+  }
+  const NetSocket s = ::socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (s < 0) {
+    Fail();
+    return NET_NO_SOCKET;
+  }
+  return s;
+}
+
+bool IsWouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
+
+}  // namespace
+
+bool NetStartup() {
+  if (!g_Started) {
+    std::signal(SIGPIPE, SIG_IGN);
+    g_Started = true;
+  }
+  return true;
+}
+
+bool NetIsStarted() { return g_Started; }
+
+int NetLastError() { return g_LastError; }
+
+NetSocket NetOpenStream() { return Open(SOCK_STREAM); }
+
+NetSocket NetOpenDatagram() { return Open(SOCK_DGRAM); }
+
+void NetClose(NetSocket socket) {
+  if (socket != NET_NO_SOCKET) ::close(socket);
+}
+
+bool NetSetNoDelay(NetSocket socket) {
+  const int on = 1;
+  if (setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on)) != 0) return Fail();
+  return true;
+}
+
+bool NetSetReuseAddress(NetSocket socket) {
+  const int on = 1;
+  if (setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)) != 0) return Fail();
+  return true;
+}
+
+bool NetBind(NetSocket socket, const stNetAddress& address) {
+  const sockaddr_in sa = ToSystem(address);
+  if (::bind(socket, reinterpret_cast<const sockaddr*>(&sa), sizeof(sa)) != 0) return Fail();
+  return true;
+}
+
+bool NetListen(NetSocket socket, int backlog) {
+  if (::listen(socket, backlog) != 0) return Fail();
+  return true;
+}
+
+NetSocket NetAccept(NetSocket listener, stNetAddress* peer) {
+  sockaddr_in sa;
+  std::memset(&sa, 0, sizeof(sa));
+  socklen_t length = sizeof(sa);
+  const NetSocket s = ::accept4(listener, reinterpret_cast<sockaddr*>(&sa), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  if (s < 0) {
+    Fail();
+    return NET_NO_SOCKET;
+  }
+  if (peer) *peer = FromSystem(sa);
+  return s;
+}
+
+bool NetConnect(NetSocket socket, const stNetAddress& address) {
+  const sockaddr_in sa = ToSystem(address);
+  if (::connect(socket, reinterpret_cast<const sockaddr*>(&sa), sizeof(sa)) == 0) return true;
+  if (errno != EINPROGRESS && errno != EINTR) return Fail();
+  // A stream connection in progress: wait for its outcome, as a blocking connect would.
+  pollfd p{socket, POLLOUT, 0};
+  for (;;) {
+    const int n = ::poll(&p, 1, -1);
+    if (n > 0) break;
+    if (n < 0 && errno != EINTR) return Fail();
+  }
+  int error = 0;
+  socklen_t length = sizeof(error);
+  if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return Fail();
+  if (error != 0) {
+    g_LastError = error;
+    return false;
+  }
+  return true;
+}
+
+bool NetGetLocalAddress(NetSocket socket, stNetAddress* address) {
+  sockaddr_in sa;
+  std::memset(&sa, 0, sizeof(sa));
+  socklen_t length = sizeof(sa);
+  if (getsockname(socket, reinterpret_cast<sockaddr*>(&sa), &length) != 0) return Fail();
+  *address = FromSystem(sa);
+  return true;
+}
+
+bool NetPollReadable(NetSocket socket) {
+  if (socket == NET_NO_SOCKET) return false;
+  pollfd p{socket, POLLIN, 0};
+  for (;;) {
+    const int n = ::poll(&p, 1, 0);
+    if (n > 0) return (p.revents & (POLLIN | POLLERR | POLLHUP)) != 0;
+    if (n == 0) return false;
+    if (errno != EINTR) return Fail();
+  }
+}
+
+int NetRecv(NetSocket socket, uint8_t* buffer, size_t capacity) {
+  const ssize_t n = ::recv(socket, buffer, capacity, 0);
+  if (n >= 0) return static_cast<int>(n);
+  Fail();
+  return IsWouldBlock(g_LastError) ? NET_WOULD_BLOCK : NET_FAILED;
+}
+
+int NetRecvFrom(NetSocket socket, uint8_t* buffer, size_t capacity, stNetAddress* sender, size_t* fullLength) {
+  sockaddr_in sa;
+  std::memset(&sa, 0, sizeof(sa));
+  socklen_t length = sizeof(sa);
+  // MSG_TRUNC makes the result the datagram's full length, so a cut datagram is recognised.
+  const ssize_t n = ::recvfrom(socket, buffer, capacity, MSG_TRUNC, reinterpret_cast<sockaddr*>(&sa), &length);
+  if (n < 0) {
+    Fail();
+    return IsWouldBlock(g_LastError) ? NET_WOULD_BLOCK : NET_FAILED;
+  }
+  if (sender) *sender = FromSystem(sa);
+  if (fullLength) *fullLength = static_cast<size_t>(n);
+  return static_cast<int>(static_cast<size_t>(n) < capacity ? static_cast<size_t>(n) : capacity);
+}
+
+int NetSend(NetSocket socket, const uint8_t* data, size_t length) {
+  const ssize_t n = ::send(socket, data, length, MSG_NOSIGNAL);
+  if (n >= 0) return static_cast<int>(n);
+  Fail();
+  return IsWouldBlock(g_LastError) ? NET_WOULD_BLOCK : NET_FAILED;
+}

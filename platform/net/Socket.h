@@ -1,0 +1,51 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/net/NetAddress.h"
+
+// The socket layer: IPv4 TCP and UDP sockets, always non-blocking, polled with a zero
+// time-out. It is the only code that talks to the system's socket calls.
+//
+// Every failing call stores its error code, which NetLastError() returns (errno values, or
+// NET_ERROR_NOT_INITIALISED when a socket is asked for before NetStartup).
+
+using NetSocket = int;
+constexpr NetSocket NET_NO_SOCKET = -1;
+
+constexpr int NET_ERROR_NOT_INITIALISED = 10093;
+
+// Prepares the process for sockets: SIGPIPE is ignored (sends also pass MSG_NOSIGNAL).
+// Opening a socket before this fails with NET_ERROR_NOT_INITIALISED.
+bool NetStartup();
+bool NetIsStarted();
+int NetLastError();
+
+// Result of a read or write that may have nothing to do right now.
+constexpr int NET_WOULD_BLOCK = -2;
+constexpr int NET_FAILED = -1;
+
+NetSocket NetOpenStream();
+NetSocket NetOpenDatagram();
+void NetClose(NetSocket socket);
+
+bool NetSetNoDelay(NetSocket socket);
+bool NetSetReuseAddress(NetSocket socket);
+bool NetBind(NetSocket socket, const stNetAddress& address);
+bool NetListen(NetSocket socket, int backlog);
+// A new non-blocking socket, or NET_NO_SOCKET with NetLastError() set (EAGAIN: none waiting).
+NetSocket NetAccept(NetSocket listener, stNetAddress* peer);
+// Stream sockets wait until the connection is made or refused; datagram sockets return at once.
+bool NetConnect(NetSocket socket, const stNetAddress& address);
+bool NetGetLocalAddress(NetSocket socket, stNetAddress* address);
+
+// True when a read would not block: data, end of stream or a pending error.
+bool NetPollReadable(NetSocket socket);
+
+// Bytes read, 0 at end of stream, NET_WOULD_BLOCK or NET_FAILED.
+int NetRecv(NetSocket socket, uint8_t* buffer, size_t capacity);
+// Like NetRecv for a datagram socket. *fullLength is the datagram's real length, which
+// exceeds the capacity when the datagram was cut.
+int NetRecvFrom(NetSocket socket, uint8_t* buffer, size_t capacity, stNetAddress* sender, size_t* fullLength);
+// Bytes sent (possibly fewer than asked for on a stream), NET_WOULD_BLOCK or NET_FAILED.
+int NetSend(NetSocket socket, const uint8_t* data, size_t length);

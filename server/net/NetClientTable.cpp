@@ -1,0 +1,62 @@
+#include "server/net/NetClientTable.h"
+
+stNetClient* CNetClientTable::Add(NetSocket stream, const stNetAddress& address, bool& ok) {
+  stNetClient** free = nullptr;
+  for (Block& block : m_Blocks) {
+    for (stNetClient*& slot : block)
+      if (!slot) {
+        free = &slot;
+        break;
+      }
+    if (free) break;
+  }
+  if (!free) {
+    AddBlock();
+    free = &m_Blocks.back()[0];
+  }
+  stNetClient* client = new stNetClient;
+  client->Init(m_NextId++, stream, address, ok);
+  *free = client;
+  ++m_ClientCount;
+  return client;
+}
+
+void CNetClientTable::AddBlock() {
+  Block block;
+  block.fill(nullptr);
+  m_Blocks.push_back(block);
+}
+
+stNetClient* CNetClientTable::Find(uint32_t id) const {
+  for (const Block& block : m_Blocks)
+    for (stNetClient* slot : block)
+      if (slot && slot->m_Id == id) return slot;
+  return nullptr;
+}
+
+void CNetClientTable::Remove(stNetClient* client) {
+  if (!client) return;
+  for (Block& block : m_Blocks)
+    for (stNetClient*& slot : block)
+      if (slot == client) {
+        slot = nullptr;
+        --m_ClientCount;
+        m_Retired.Retire(client);
+        return;
+      }
+}
+
+void CNetClientTable::RemoveById(uint32_t id) { Remove(Find(id)); }
+
+void CNetClientTable::Clear() {
+  for (Block& block : m_Blocks)
+    for (stNetClient*& slot : block)
+      if (slot) {
+        slot->Close();
+        delete slot;
+        slot = nullptr;
+      }
+  m_Blocks.clear();
+  m_ClientCount = 0;
+  m_Retired.FreeAll();
+}

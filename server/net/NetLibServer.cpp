@@ -1,0 +1,110 @@
+#include "server/net/NetLibServer.h"
+
+#include <cerrno>
+
+#include "net/NetMessages.h"
+#include "platform/Log.h"
+
+CNetLibServer::~CNetLibServer() {
+  NetClose(m_Listener);
+  m_Listener = NET_NO_SOCKET;
+  m_Clients.Clear();
+}
+
+bool CNetLibServer::Listen(uint16_t port) {
+  NetClose(m_Listener);
+  m_Listener = NetOpenStream();
+  if (m_Listener == NET_NO_SOCKET) return false;
+  NetSetReuseAddress(m_Listener);
+  stNetAddress any;
+  any.m_Port = port;
+  if (!NetBind(m_Listener, any)) {
+    LogPrint("Unable to bind to host port: %d\n", port);
+    ReportError();
+    return false;
+  }
+  if (!NetListen(m_Listener, LISTEN_BACKLOG)) {
+    LogPrint("Unable to listen on socket!\n");
+    ReportError();
+    return false;
+  }
+  LogPrint("NetLib Server bound on port %d\n", GetPort());
+  return true;
+}
+
+uint16_t CNetLibServer::GetPort() const {
+  stNetAddress local;
+  if (m_Listener == NET_NO_SOCKET || !NetGetLocalAddress(m_Listener, &local)) return 0;
+  return local.m_Port;
+}
+
+void CNetLibServer::SetMaxClients(uint32_t count) {
+  m_MaxClients = count < MAX_CLIENTS_LIMIT ? count : MAX_CLIENTS_LIMIT;
+}
+
+bool CNetLibServer::Accept() {
+  stNetAddress peer;
+  const NetSocket stream = NetAccept(m_Listener, &peer);
+  if (stream == NET_NO_SOCKET) {
+    const int error = NetLastError();
+    if (error != EAGAIN && error != EWOULDBLOCK && error != EINTR) LogPrint("Unable to accept socket!\n");
+    return false;
+  }
+  if (m_Clients.GetClientCount() >= m_MaxClients) {
+    LogPrint("Client limit of %u reached, connection refused!\n", m_MaxClients);
+    NetClose(stream);
+    return true;
+  }
+  bool ok = false;
+  stNetClient* client = m_Clients.Add(stream, peer, ok);
+  const uint16_t port = ok ? client->BindDatagram() : 0;
+  if (port == 0) {
+    m_Clients.Remove(client);
+    return true;
+  }
+  TNetMsgPort<CNetMsgNone> message(port);
+  message.SetPeerId(client->m_Id);
+  Send(&message);
+  return true;
+}
+
+void CNetLibServer::Poll() {
+  // Accepting ends with the first accept that yields nothing, so a failing accept (out of
+  // descriptors, say) costs one call per poll instead of spinning.
+  for (int i = 0; i < MAX_ACCEPTS_PER_POLL && m_Listener != NET_NO_SOCKET && NetPollReadable(m_Listener); ++i)
+    if (!Accept()) break;
+  for (size_t block = 0; block < m_Clients.GetBlockCount(); ++block)
+    for (size_t slot = 0; slot < CNetClientTable::BLOCK_SIZE; ++slot) PollClient(block, slot);
+  m_Clients.FreeRetired();
+}
+
+void CNetLibServer::PollClient(size_t block, size_t slot) {
+  stNetClient* client = m_Clients.GetSlot(block, slot);
+  if (!client || client->m_Stream == NET_NO_SOCKET) return;
+  if (!FlushPeer(client)) return;
+  // Every read may drop the client (a read error, a closed stream, a handler removing it).
+  const auto stillHere = [&] { return m_Clients.GetSlot(block, slot) == client; };
+  for (int i = 0; i < MAX_READS_PER_POLL && stillHere() && NetPollReadable(client->m_Stream); ++i)
+    Receive(client, this, true);
+  for (int i = 0; i < MAX_READS_PER_POLL && stillHere() && NetPollReadable(client->m_Datagram); ++i)
+    Receive(client, this, false);
+}
+
+void CNetLibServer::Send(INetMessage* message) {
+  if (!message) return;
+  if (stNetClient* client = m_Clients.Find(message->GetPeerId())) SendTo(message, client);
+}
+
+void CNetLibServer::DropPeer(uint32_t id) {
+  stNetClient* client = m_Clients.Find(id);
+  if (!client) return;
+  // Removed first, so the disconnect handler cannot reach the client any more.
+  m_Clients.Remove(client);
+  RaiseLocal(NETMSG_DISCONNECT, id, this);
+}
+
+stNetClient* CNetLibServer::FindPeer(uint32_t id) const { return m_Clients.Find(id); }
+
+bool CNetLibServer::AcceptsDatagram(const stNetClient& peer, uint16_t id) const {
+  return peer.m_DatagramConnected || id == NETMSG_PORT_ACK;
+}

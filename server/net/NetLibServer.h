@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+
+#include "net/NetLib.h"
+#include "platform/net/Socket.h"
+#include "server/net/NetClientTable.h"
+
+// NetLib's server side: the listening socket and one stNetClient per accepted client, each
+// with a datagram socket of its own on a port the system chooses.
+//
+// Datagram handshake, server half: accept; bind the client's datagram socket on the address
+// the client reached us on, port P chosen by the system; send the port message (11, P) on the
+// stream. The client's 0C 00 arrives on the socket bound to P: when it comes from the IP of
+// the client's stream connection, that socket is connected to its source and 12 is echoed on
+// the stream. Until then the client's datagram socket dispatches kind 12 only.
+class CNetLibServer : public CNetLib {
+ public:
+  static constexpr uint32_t DEFAULT_MAX_CLIENTS = 64;
+  // A score list of 128 entries would no longer fit a 1024-byte message.
+  static constexpr uint32_t MAX_CLIENTS_LIMIT = 127;
+  static constexpr int MAX_ACCEPTS_PER_POLL = 16;
+  static constexpr int LISTEN_BACKLOG = 10;
+
+  CNetLibServer() = default;
+  ~CNetLibServer() override;
+
+  // Opens, binds (any local address) and listens on port; 0 takes a free port (see GetPort).
+  bool Listen(uint16_t port);
+  // Accepts waiting connections, then reads every client.
+  void Poll() override;
+  // Sends to the client whose id is the message's peer id; nothing when that client is gone.
+  void Send(INetMessage* message) override;
+  bool OnStartup() override { return true; }
+  // Raises disconnect (3) locally with the id and removes the client.
+  void DropPeer(uint32_t id) override;
+  // Accepts one connection; false when none was accepted (none waiting, or accept failed).
+  bool Accept();
+
+  // The port the listening socket is bound to; 0 without one.
+  uint16_t GetPort() const;
+  // Connections beyond this many clients are closed at once; at most MAX_CLIENTS_LIMIT.
+  void SetMaxClients(uint32_t count);
+  uint32_t GetMaxClients() const { return m_MaxClients; }
+
+  CNetClientTable& GetClients() { return m_Clients; }
+  const CNetClientTable& GetClients() const { return m_Clients; }
+
+ protected:
+  stNetClient* FindPeer(uint32_t id) const override;
+  bool AcceptsDatagram(const stNetClient& peer, uint16_t id) const override;
+
+ private:
+  void PollClient(size_t block, size_t slot);
+
+  CNetClientTable m_Clients;
+  NetSocket m_Listener = NET_NO_SOCKET;
+  uint32_t m_MaxClients = DEFAULT_MAX_CLIENTS;
+};
