@@ -121,7 +121,7 @@ class CMapFileReader {
   bool ReadString(std::string* out) {
     uint32_t length = 0;
     const std::streampos before = m_In.tellg();
-    if (!CGameMap::ReadVarInt(m_In, length)) return Fail("bad string length");
+    if (!CGameMap::ReadVarInt(m_In, length)) return Fail(m_In.eof() ? "unexpected end of file" : "bad string length");
     const std::streampos after = m_In.tellg();
     const uint64_t used = after > before ? static_cast<uint64_t>(after - before) : 0;
     if (used > m_Remaining) return Fail("unexpected end of file");
