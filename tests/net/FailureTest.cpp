@@ -161,18 +161,20 @@ int AcceptUnderLowDescriptorLimit() {
   // One failing accept per poll: accepting ends for that poll instead of spinning.
   if (failures != 50) return 4;
   if (sides.m_Server.GetClients().GetClientCount() != 0) return 5;
-  // Room for one client (stream and datagram socket) and one more descriptor: the next
-  // connections get their stream but no datagram socket, so each is closed at once.
-  low.rlim_cur = static_cast<rlim_t>(lowestFree + 3);
+  // Room for one descriptor: each waiting connection gets its stream but no datagram socket,
+  // so each is closed at once. (Nothing here may need more descriptors: the sanitizers' own
+  // checks open pipes.)
+  low.rlim_cur = static_cast<rlim_t>(lowestFree + 1);
   setrlimit(RLIMIT_NOFILE, &low);
   for (int i = 0; i < 5; ++i) sides.m_Server.Poll();
-  if (sides.m_Server.GetClients().GetClientCount() != 1) return 6;
-  uint8_t byte = 0;
-  for (size_t i = 1; i < raw.size(); ++i)
-    if (!WaitReadable(raw[i]) || NetRecv(raw[i], &byte, 1) != 0) return 7;
+  const size_t afterClose = sides.m_Server.GetClients().GetClientCount();
   setrlimit(RLIMIT_NOFILE, &original);
+  if (afterClose != 0) return 6;
+  uint8_t byte = 0;
+  for (NetSocket s : raw)
+    if (!WaitReadable(s) || NetRecv(s, &byte, 1) != 0) return 7;
   raw.push_back(RawConnect(sides.m_Port));
-  if (!PumpUntil([&] { sides.m_Server.Poll(); }, [&] { return sides.m_Server.GetClients().GetClientCount() == 2; }))
+  if (!PumpUntil([&] { sides.m_Server.Poll(); }, [&] { return sides.m_Server.GetClients().GetClientCount() == 1; }))
     return 8;
   return 0;
 }
