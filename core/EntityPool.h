@@ -1,0 +1,92 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CGameEntity;
+
+// A list of entity parts kept in blocks of ten slots. Slot order is block by block, slot 0 to
+// 9; a freed slot is reused by the next addition and blocks are never released while the pool
+// lives. Walk it by index (GetCapacity / GetAt, re-reading the capacity every step): that
+// stays valid while entries are added or removed during the walk.
+// T must convert to CGameEntity* (every part derives from it); members that compare entities
+// need T complete where they are used.
+template <class T>
+class TEntityPool {
+ public:
+  static constexpr unsigned BLOCK_SIZE = 10;
+  static constexpr unsigned MAX_BLOCKS = 65535;
+
+  TEntityPool() = default;
+  TEntityPool(const TEntityPool&) = delete;
+  TEntityPool& operator=(const TEntityPool&) = delete;
+
+  // First free slot in slot order, growing by a block when every slot is used.
+  // False only when the pool cannot grow any more.
+  bool Add(T* entry) {
+    for (size_t i = m_FirstFree; i < GetCapacity(); ++i) {
+      T*& slot = (*m_Blocks[i / BLOCK_SIZE])[i % BLOCK_SIZE];
+      if (slot == nullptr) {
+        slot = entry;
+        m_FirstFree = i + 1;
+        return true;
+      }
+    }
+    if (!Grow()) return false;
+    (*m_Blocks.back())[0] = entry;
+    m_FirstFree = GetCapacity() - BLOCK_SIZE + 1;
+    return true;
+  }
+
+  // Frees the first slot whose entry belongs to the same entity (any part of it matches).
+  bool Remove(const CGameEntity* entity) {
+    if (entity == nullptr) return false;
+    for (size_t i = 0; i < GetCapacity(); ++i) {
+      T*& slot = (*m_Blocks[i / BLOCK_SIZE])[i % BLOCK_SIZE];
+      if (slot != nullptr && static_cast<const CGameEntity*>(slot) == entity) {
+        slot = nullptr;
+        if (i < m_FirstFree) m_FirstFree = i;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool Grow() {
+    if (m_Blocks.size() >= MAX_BLOCKS) return false;
+    m_Blocks.push_back(std::make_unique<Block>());
+    m_Blocks.back()->fill(nullptr);
+    return true;
+  }
+
+  uint16_t GetBlockCount() const { return static_cast<uint16_t>(m_Blocks.size()); }
+  size_t GetCapacity() const { return m_Blocks.size() * BLOCK_SIZE; }
+  // Entry i, or null for a free slot or beyond the last block.
+  T* GetAt(size_t i) const {
+    const size_t block = i / BLOCK_SIZE;
+    if (block >= m_Blocks.size()) return nullptr;
+    return (*m_Blocks[block])[i % BLOCK_SIZE];
+  }
+  // First entry, in slot order, whose entity has this registry id.
+  T* FindById(uint32_t id) const {
+    for (const auto& block : m_Blocks) {
+      for (T* slot : *block) {
+        if (slot != nullptr && slot->GetId() == id) return slot;
+      }
+    }
+    return nullptr;
+  }
+  size_t CountEntries() const {
+    size_t n = 0;
+    for (const auto& block : m_Blocks) {
+      for (T* slot : *block) n += slot != nullptr ? 1 : 0;
+    }
+    return n;
+  }
+
+ private:
+  using Block = std::array<T*, BLOCK_SIZE>;
+  std::vector<std::unique_ptr<Block>> m_Blocks;
+  size_t m_FirstFree = 0;  // no free slot lies before this index
+};

@@ -1,0 +1,38 @@
+#pragma once
+#include <cmath>
+#include <cstddef>
+
+#include "core/GameEntity.h"
+#include "core/GameWorld.h"
+#include "core/Motion.h"
+#include "entities/EntityTypes.h"
+
+// The pull of the gravity devices: every moving entity is drawn toward the device with a
+// force of mass * mass * factor / distance^2, added through the capped vector addition.
+struct stGravityPull {
+  float m_Factor = 0.5f;
+  float m_MinDistance = 0.0f;  // entities this close or closer are skipped
+  bool m_SkipGravityKinds = false;
+  bool m_CreditPulls = false;  // pulled entities are credited to the nearest pulling bomb
+};
+
+inline void ApplyGravityPull(CGameEntity& device, const stGravityPull& rule) {
+  TEntityPool<IMotion>& list = device.GetWorld()->GetMotionList();
+  for (size_t i = 0; i < list.GetCapacity(); ++i) {
+    IMotion* entry = list.GetAt(i);
+    if (entry == nullptr) continue;
+    CGameEntity& entity = *entry;
+    if (rule.m_SkipGravityKinds && (entity.GetType() == ET_GRAVITYBOMB || entity.GetType() == ET_GRAVITYMINE)) continue;
+    CVector d(device.m_Position.x - entity.m_Position.x, device.m_Position.y - entity.m_Position.y);
+    const float dist = d.Length();
+    // At distance 0 there is no direction to pull in (the minimum is never negative).
+    if (!(dist > rule.m_MinDistance)) continue;
+    const float force = entity.GetMass() * device.GetMass() * rule.m_Factor / (dist * dist);
+    CVector pull(d.GetX() / dist * force, d.GetY() / dist * force);
+    entity.m_Velocity += pull;
+    if (!rule.m_CreditPulls) continue;
+    IMotion* credited = list.FindById(entity.GetLastAttacker());
+    if (credited != nullptr && credited->GetType() == ET_GRAVITYBOMB && credited->DistanceSq(&entity) < dist * dist) continue;
+    entity.SetLastAttacker(device.GetId());
+  }
+}

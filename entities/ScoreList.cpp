@@ -1,0 +1,26 @@
+#include "entities/ScoreList.h"
+
+#include "core/GameWorld.h"
+#include "core/PlayerShipBase.h"
+#include "net/NetLib.h"
+#include "net/NetMessages.h"
+
+void FillScoreList(CGameWorld& world, TNetScoreInfo<CNetMsgNone>& message) {
+  TEntityPool<CPlayerShipBase>& players = world.GetPlayers();
+  for (size_t i = 0; i < players.GetCapacity(); ++i) {
+    if (CPlayerShipBase* player = players.GetAt(i)) message.AddScore(player->GetId(), player->GetScore());
+  }
+}
+
+void SendScoreList(CGameWorld& world, CNetLib* net) {
+  if (net == nullptr) return;
+  TNetScoreInfo<CNetMsgNone> message;
+  FillScoreList(world, message);
+  TEntityPool<CPlayerShipBase>& players = world.GetPlayers();
+  for (size_t i = 0; i < players.GetCapacity(); ++i) {
+    CPlayerShipBase* player = players.GetAt(i);
+    if (player == nullptr) continue;
+    message.SetPeerId(player->GetClientId());
+    net->Send(&message);
+  }
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+
+#include "core/GameEntity.h"
+#include "core/GameEvent.h"
+#include "core/GameWorld.h"
+#include "core/PlayerShipBase.h"
+#include "entities/EntityTypes.h"
+#include "entities/TickRules.h"
+
+// Rules the player ship and the AI ship share.
+
+constexpr uint32_t SHIP_RESPAWN_MS = 2000;
+constexpr int32_t SHIP_CONTACT_DAMAGE = 30;
+constexpr int32_t SHIP_RECHARGE = 2;
+
+// Game event types the ships raise.
+enum ShipEventType : uint16_t {
+  EV_WALL_HIT = 1,
+  EV_DAMAGED = 2,
+  EV_DIED = 3,
+  EV_PLACED = 4,
+};
+// Parameter B of the death and placement events, for either kind of ship.
+constexpr uint32_t SHIP_EVENT_B = 1;
+
+// Energy absorbs the hit first, armor takes the rest; a negative amount heals energy up to
+// its maximum. The attacker becomes the last attacker.
+inline void AbsorbShipDamage(CEntityInfo& ship, int32_t amount, uint32_t attackerId) {
+  // In 64 bits, so a hostile amount cannot overflow the subtraction.
+  int64_t energy = ship.m_Energy;
+  int64_t armor = ship.m_Armor;
+  if (energy > amount) {
+    energy -= amount;
+  } else {
+    armor -= static_cast<int64_t>(amount) - energy;
+    energy = 0;
+  }
+  if (energy > ship.m_MaxEnergy) energy = ship.m_MaxEnergy;
+  if (energy < 0) energy = 0;
+  if (armor < 0) armor = 0;
+  ship.m_Energy = static_cast<int32_t>(energy);
+  ship.m_Armor = static_cast<int32_t>(armor);
+  ship.m_LastAttacker = attackerId;
+}
+
+// Two energy per tick while below the maximum and not held (no clamp: an odd value may end one
+// above the maximum).
+inline void RechargeShip(CGameEntity& ship, uint32_t now) {
+  const bool held = ship.m_RechargeHold != 0 && !HasRunOut(ship.m_RechargeHold, now);
+  if (ship.m_Energy < ship.m_MaxEnergy && !held) {
+    ship.m_Energy += SHIP_RECHARGE;
+  }
+}
+
+// The death step: every player hears of it, and the ship lies still with nothing left until
+// its respawn time.
+inline void KillShip(CGameEntity& ship, uint32_t now, uint32_t& respawnTime) {
+  CPlayerShipBase::QueueToAllPlayers(ship.GetWorld(), stGameEvent(EV_DIED, ship.GetId(), SHIP_EVENT_B, &ship.m_Position));
+  respawnTime = now + SHIP_RESPAWN_MS;
+  ship.m_Armor = 0;
+  ship.m_Energy = 0;
+  ship.m_Velocity.Clear();
+}
+
+// Every player hears that the ship is placed, with the position it leaves.
+inline void AnnouncePlacement(CGameEntity& ship) {
+  CPlayerShipBase::QueueToAllPlayers(ship.GetWorld(), stGameEvent(EV_PLACED, ship.GetId(), SHIP_EVENT_B, &ship.m_Position));
+}
+
+// The spawn point of an index (taken modulo the count); without spawn points, (150, 150).
+inline stPosition SpawnPointAt(CGameWorld* world, uint32_t index) {
+  const auto& points = world->GetMap().GetSpawnPoints();
+  if (points.empty()) return stPosition{150.0f, 150.0f};
+  return points[index % points.size()];
+}
