@@ -40,9 +40,10 @@ CServerApp::~CServerApp() {
   delete m_pLuaState;
   m_pLuaState = nullptr;
   // The world goes while the connection library still exists: dying entities tell the
-  // players of their sector.
-  delete m_pWorld;
+  // players of their sector. Handlers run by a send failing meanwhile find no world.
+  CGameWorld* world = m_pWorld;
   m_pWorld = nullptr;
+  delete world;
   delete m_pNetLib;
   m_pNetLib = nullptr;
   delete m_pFrameTimer;
