@@ -7,11 +7,13 @@
 #include "entities/EntityTypes.h"
 #include "net/NetMessages.h"
 #include "platform/Log.h"
+#include "platform/net/Socket.h"
 #include "tools/bot/BotLink.h"
 #include "tools/bot/BotReceivers.h"
 
 namespace {
 
+constexpr int MAX_POLLS_PER_PASS = 64;
 // Passes without the server's confirmation before the datagram acknowledgement is repeated.
 constexpr uint32_t PORT_ACK_RETRY_PASSES = 30;
 // Heading error below which an aiming bot stops turning (radians).
@@ -45,7 +47,12 @@ bool CBotClient::Connect(const char* host, uint16_t port) { return m_Net.Connect
 
 void CBotClient::Update(uint32_t now) {
   m_Now = now;
-  m_Net.Poll();
+  // Everything waiting: a busy server sends more datagrams per step than one poll reads.
+  for (int i = 0; i < MAX_POLLS_PER_PASS; ++i) {
+    m_Net.Poll();
+    const stNetClient* peer = m_Net.GetPeer();
+    if (peer == nullptr || (!NetPollReadable(peer->m_Stream) && !NetPollReadable(peer->m_Datagram))) break;
+  }
   stNetClient* peer = m_Net.GetPeer();
   if (peer == nullptr) return;
   if (peer->m_DatagramConfirmed == 0) {

@@ -1,0 +1,149 @@
+// Server load: P bots and A computer pilots in one arena, idle or all moving and firing. Each
+// iteration is one server tick (MainLoop), timed alone; the bots run between ticks in the same
+// thread and the fake clock advances 33 ms per tick, so game time runs as on a real server
+// whatever the machine's speed.
+//
+// Reported per configuration: MainLoop median and 99th percentile (p50_us, p99_us), bytes a
+// client receives per tick by message kind (b6 entity info, b7 server frames, b13 events,
+// b14 deaths, b15 energy, b_all everything), and failures: serialisation (message too large),
+// send errors and peers dropped for a full stream queue.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "server/ServerApp.h"
+#include "tests/server/support/ServerTestDir.h"
+#include "tools/bot/BotClient.h"
+#include "tools/mapwriter/MapWriter.h"
+
+namespace {
+
+constexpr uint32_t STEP = 33;
+constexpr int WARMUP_TICKS = 60;
+constexpr int MEASURED_TICKS = 300;
+
+struct stFailures {
+  uint64_t m_Serialise = 0;
+  uint64_t m_Send = 0;
+  uint64_t m_Dropped = 0;
+};
+
+void ServerLoad(benchmark::State& state) {
+  const int players = static_cast<int>(state.range(0));
+  const int pilots = static_cast<int>(state.range(1));
+  const bool firing = state.range(2) != 0;
+
+  stFailures failures;
+  SetLogSink([&failures](const std::string& line) {
+    if (line.find("Unable to send packet") != std::string::npos) ++failures.m_Serialise;
+    if (line.find("Undefined:") != std::string::npos || line.find("Socket error") != std::string::npos) ++failures.m_Send;
+    if (line.find("does not read its stream") != std::string::npos) ++failures.m_Dropped;
+  });
+  SetFakeTickCount(1000000);
+  {
+    CServerTestDir dir;
+    dir.WriteDefaultConfig();
+    dir.WriteArena("arena.fzm", {{10, 10}, {90, 10}, {50, 50}, {10, 90}, {90, 90}, {30, 70}, {70, 30}, {50, 20}});
+    auto server = std::make_unique<CServerApp>();
+    g_pServerApp = server.get();
+    CServerApp::stParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.area_test = 1;
+    std::strcpy(params.map, "arena.fzm");
+    if (!server->Load(&params)) {
+      state.SkipWithError("server did not load");
+      return;
+    }
+    server->SpawnAI(pilots);
+
+    CBotClient::stScript script;
+    script.m_Move = firing;
+    script.m_Fire = firing;
+    std::vector<std::unique_ptr<CBotClient>> bots;
+    for (int i = 0; i < players; ++i) {
+      bots.push_back(std::make_unique<CBotClient>("bot" + std::to_string(i), static_cast<uint16_t>(i % 9), script));
+      if (!bots.back()->Connect("127.0.0.1", server->GetPort())) {
+        state.SkipWithError("bot did not connect");
+        return;
+      }
+      // Accepted before the next connects: the listening backlog is short.
+      server->MainLoop();
+    }
+    const auto step = [&] {
+      for (auto& bot : bots) bot->Update(GetTickCount());
+    };
+    for (int i = 0; i < 1000; ++i) {
+      step();
+      server->MainLoop();
+      AdvanceFakeTickCount(STEP);
+      if (std::all_of(bots.begin(), bots.end(), [](const auto& b) { return b->IsLoggedIn(); })) break;
+    }
+    for (int i = 0; i < WARMUP_TICKS; ++i) {
+      step();
+      server->MainLoop();
+      AdvanceFakeTickCount(STEP);
+    }
+    for (auto& bot : bots) bot->ResetStats();
+    failures = stFailures();
+
+    std::vector<double> samples;
+    for (auto _ : state) {
+      step();
+      const auto start = std::chrono::steady_clock::now();
+      server->MainLoop();
+      const auto end = std::chrono::steady_clock::now();
+      const double seconds = std::chrono::duration<double>(end - start).count();
+      state.SetIterationTime(seconds);
+      samples.push_back(seconds * 1e6);
+      AdvanceFakeTickCount(STEP);
+    }
+    step();
+
+    std::sort(samples.begin(), samples.end());
+    const auto percentile = [&](double p) {
+      return samples.empty() ? 0.0 : samples[std::min(samples.size() - 1, static_cast<size_t>(p * samples.size()))];
+    };
+    state.counters["p50_us"] = percentile(0.50);
+    state.counters["p99_us"] = percentile(0.99);
+    const double perClientTick = static_cast<double>(players) * static_cast<double>(samples.size());
+    uint64_t byKind[CBotClient::KINDS] = {};
+    uint64_t total = 0;
+    size_t loggedIn = 0;
+    for (const auto& bot : bots) {
+      loggedIn += bot->IsLoggedIn() && !bot->WasDisconnected() ? 1 : 0;
+      for (unsigned k = 0; k < CBotClient::KINDS; ++k) {
+        byKind[k] += bot->GetStats().m_Bytes[k];
+        total += bot->GetStats().m_Bytes[k];
+      }
+    }
+    for (unsigned k : {6u, 7u, 13u, 14u, 15u}) state.counters["b" + std::to_string(k)] = byKind[k] / perClientTick;
+    state.counters["b_all"] = total / perClientTick;
+    state.counters["players_in"] = static_cast<double>(loggedIn);
+    state.counters["fail_ser"] = static_cast<double>(failures.m_Serialise);
+    state.counters["fail_send"] = static_cast<double>(failures.m_Send);
+    state.counters["dropped"] = static_cast<double>(failures.m_Dropped);
+    bots.clear();
+    server.reset();
+    g_pServerApp = nullptr;
+  }
+  UseRealTickCount();
+  SetLogSink(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(ServerLoad)
+    ->ArgNames({"bots", "ai", "firing"})
+    ->ArgsProduct({{8, 32, 64}, {0, 50}, {0, 1}})
+    ->Iterations(MEASURED_TICKS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
