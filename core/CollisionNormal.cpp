@@ -5,7 +5,9 @@
 #include "core/GameWorld.h"
 #include "core/MapSector.h"
 #include "core/Motion.h"
+#include "core/GameEvent.h"
 #include "core/NetEntity.h"
+#include "core/PlayerShipBase.h"
 
 namespace {
 
@@ -14,6 +16,9 @@ constexpr float kStepBack = -0.1f;
 constexpr int32_t kTypePlayerShip = 1;
 constexpr int32_t kTypeMortar = 5;
 constexpr int32_t kTypeGravityBomb = 11;
+constexpr uint16_t kEventWall = 1;
+// Below this much movement across the wall (world units) a step-back counts as parallel.
+constexpr float kParallelTolerance = 1e-4f;
 
 bool IsZero(const CVector& v) { return v.GetX() == 0.0f && v.GetY() == 0.0f; }
 
@@ -126,9 +131,10 @@ bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall) {
       const float wx = p0.x - wall.x1;
       const float wy = p0.y - wall.y1;
       const float divisor = d.GetY() * ax - d.GetX() * ay;
-      // A step-back parallel to the wall, or none at all, never meets its line: the entity
-      // stays where the step back left it and the bounce below pushes it out.
-      if (divisor != 0.0f) {
+      // A step-back parallel to the wall, or none at all (rounding leaves a few ulps), never
+      // meets its line: the entity stays where the step back left it and the bounce below
+      // pushes it out.
+      if (std::fabs(divisor) > kParallelTolerance * dLen) {
         const float s = (d.GetX() * wy - d.GetY() * wx) / divisor;
         if (std::isfinite(s)) motion->Move(s);
       }
@@ -151,4 +157,10 @@ bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall) {
   return true;
 }
 
-void CCollisionNormal::QueueWallEvent() {}
+void CCollisionNormal::QueueWallEvent() {
+  if (m_World == nullptr) return;
+  CPlayerShipBase* player = m_World->GetPlayers().FindById(GetId());
+  if (player == nullptr) return;
+  const stGameEvent event(kEventWall, GetId(), static_cast<uint32_t>(m_Type), &m_Position);
+  player->QueueEvent(event);
+}

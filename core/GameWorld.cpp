@@ -3,6 +3,7 @@
 #include "core/Collision.h"
 #include "core/Motion.h"
 #include "core/NetEntity.h"
+#include "core/PlayerShipBase.h"
 #include "core/Think.h"
 
 // Every pass walks its list by index and re-reads the capacity each step: entities created
@@ -43,7 +44,16 @@ INetEntity* CGameWorld::FindNetEntity(uint32_t netId) {
   return nullptr;
 }
 
+// One lookup serves both sides: the server's player ships have net id 0 and a connection id
+// from 1, the client's have connection id 0 and the server's entity id as net id.
 CPlayerShipBase* CGameWorld::FindPlayer(uint32_t key) {
-  (void)key;
+  if (key == 0) return nullptr;
+  for (size_t i = 0; i < m_Players.GetCapacity(); ++i) {
+    CPlayerShipBase* player = m_Players.GetAt(i);
+    if (player == nullptr) continue;
+    if (player->GetClientId() == key) return player;
+    INetEntity* net = player->GetNet();
+    if (net != nullptr && net->GetNetId() == key) return player;
+  }
   return nullptr;
 }

@@ -8,6 +8,7 @@
 #include "core/GameWorld.h"
 #include "core/MotionNormal.h"
 #include "core/NetEntity.h"
+#include "core/PlayerShipBase.h"
 #include "core/Think.h"
 
 // Network part that counts its updates; UpdateNet runs an optional action.
@@ -64,6 +65,18 @@ class CTestEntity : public CMotionNormal, public CCollisionNormal, public CTestN
   uint32_t m_LastOther = 0;
   bool m_CollideAnswer = true;
   std::function<void()> m_OnThink;
+};
+
+// A player ship of type 1 in the world's player list.
+class CTestPlayer : public CTestEntity, public CPlayerShipBase {
+ public:
+  CTestPlayer(CGameWorld* world, uint32_t clientId, uint16_t size = 32)
+      : CGameEntity(world), CTestEntity(world, size), CPlayerShipBase(world, clientId) {
+    m_Type = 1;
+  }
+  void Respawn() override { ++m_Respawns; }
+
+  int m_Respawns = 0;
 };
 
 // Places an entity through its network part (joins the sector of the position).
