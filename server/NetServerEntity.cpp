@@ -77,7 +77,7 @@ void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship) {
       snapshot->m_NetChanged = stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE;
       if (net != nullptr) {
         TNetEntityInfo<CNetMsgNone> info;
-        FillEntityInfo(info, *entity);
+        info.Set(*entity);
         info.m_Own = entity->GetId() == ship.GetId() ? 1 : 0;
         info.SetPeerId(ship.GetClientId());
         net->Send(&info);
@@ -207,15 +207,4 @@ void CNetServerEntity::CheckNewEntities() {
   LogPrint("Checking for updated entity count: %d\n", static_cast<int>(m_Visible.size()));
   AddMissing(m_Sector);
   for (unsigned i = 0; i < CMapSector::NEIGHBOURS; ++i) AddMissing(m_Sector->GetNeighbour(i));
-}
-
-void FillEntityInfo(TNetEntityInfo<CNetMsgNone>& message, CGameEntity& entity) {
-  message.m_Kind = static_cast<uint32_t>(entity.GetType());
-  message.m_EntityId = entity.GetId();
-  message.m_Position = entity.m_Position;
-  message.m_VelocityX = entity.m_Velocity.m_X;
-  message.m_VelocityY = entity.m_Velocity.m_Y;
-  message.m_Angle = entity.m_Angle;
-  message.m_ConfigId = entity.GetConfigId();
-  message.SetName(entity.GetName());
 }

@@ -11,9 +11,6 @@
 class CNetLib;
 class CMapSector;
 class CPlayerShipBase;
-template <class T>
-class TNetEntityInfo;
-class CNetMsgNone;
 
 // The network part of every server entity. For a player ship it is the replication of that
 // player's view, once per tick: the queued events (13, newest first), entity information (6)
@@ -60,10 +57,6 @@ class CNetServerEntity : public INetEntity {
   std::vector<std::unique_ptr<CEntityInfo>> m_Visible;
   std::unordered_set<uint32_t> m_VisibleIds;
 };
-
-// Entity information (6) from an entity: kind, id, position, velocity, heading, ship
-// configuration and name (none: empty). The caller sets the own flag and the destination.
-void FillEntityInfo(TNetEntityInfo<CNetMsgNone>& message, CGameEntity& entity);
 
 // The running server's connection library; null when no server runs.
 CNetLib* GetServerNetLib();

@@ -4,6 +4,8 @@
 #include "server/ServerApp.h"
 #include "server/net/NetLibServer.h"
 
+CServerApp* g_pServerApp = nullptr;
+
 CServerApp* GetRunningServer() { return g_pServerApp; }
 
 CGameWorld* GetServerWorld() { return g_pServerApp != nullptr ? g_pServerApp->m_pWorld : nullptr; }

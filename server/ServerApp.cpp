@@ -14,8 +14,6 @@
 #include "server/ConnectionStates.h"
 #include "server/net/NetLibServer.h"
 
-CServerApp* g_pServerApp = nullptr;
-
 CServerApp::CServerApp()
     : m_pNetLib(nullptr),
       m_pLuaState(nullptr),

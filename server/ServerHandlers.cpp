@@ -128,7 +128,7 @@ void CNetReqEntity::Process() {
   if (entity == nullptr || entity->GetNet() == nullptr) return;
   CPlayerShipBase* requester = world->FindPlayer(GetPeerId());
   TNetEntityInfo<CNetMsgNone> info;
-  FillEntityInfo(info, *entity);
+  info.Set(*entity);
   info.m_Own = requester != nullptr && requester->GetId() == entity->GetId() ? 1 : 0;
   info.SetPeerId(GetPeerId());
   net->Send(&info);
