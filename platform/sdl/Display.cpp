@@ -92,7 +92,7 @@ void CDisplay::ApplyCursor() {
   if (m_Window == nullptr) return;
   bool fullscreen = !m_Desc.windowed;
   SDL_ShowCursor(!fullscreen || m_ShowCursorFullscreen ? SDL_ENABLE : SDL_DISABLE);
-  SDL_SetWindowGrab(m_Window, fullscreen && m_ClipCursorFullscreen ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowMouseGrab(m_Window, fullscreen && m_ClipCursorFullscreen ? SDL_TRUE : SDL_FALSE);
 }
 
 bool CDisplay::SetCursorImage(const stImage& image, int hotX, int hotY) {
