@@ -283,6 +283,8 @@ void CRenderDevice::Clear(uint32_t colour) {
   if (clipped) SDL_RenderSetClipRect(m_Renderer, &clip);
 }
 
+void CRenderDevice::Flush() { SDL_RenderFlush(m_Renderer); }
+
 void CRenderDevice::RequestScreenshot(const std::string& fileName) { m_ScreenshotFile = fileName; }
 
 void CRenderDevice::Present() {
@@ -297,15 +299,17 @@ void CRenderDevice::Present() {
 
 bool CRenderDevice::ReadPixels(stImage& out) {
   out = stImage();
-  // The viewport in output pixels: with a logical size, SDL keeps it scaled and centred.
+  // The viewport in output pixels. With a logical size SDL scales the picture and centres it;
+  // its logical offset is rounded, so the offset is worked out from the centring instead.
   SDL_Rect viewport;
   SDL_RenderGetViewport(m_Renderer, &viewport);
   float sx = 1.0f, sy = 1.0f;
   SDL_RenderGetScale(m_Renderer, &sx, &sy);
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(m_Renderer, &outW, &outH) != 0) return false;
-  SDL_Rect area{static_cast<int>(std::floor(viewport.x * sx)), static_cast<int>(std::floor(viewport.y * sy)),
-                static_cast<int>(std::floor(viewport.w * sx)), static_cast<int>(std::floor(viewport.h * sy))};
+  int w = std::min(outW, static_cast<int>(std::lround(viewport.w * sx)));
+  int h = std::min(outH, static_cast<int>(std::lround(viewport.h * sy)));
+  SDL_Rect area{(outW - w) / 2, (outH - h) / 2, w, h};
   SDL_Rect whole{0, 0, outW, outH};
   if (!SDL_IntersectRect(&area, &whole, &area)) return false;
   out.width = area.w;
