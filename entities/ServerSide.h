@@ -1,6 +1,6 @@
 #pragma once
 #include "entities/ScoreList.h"
-#include "entities/ServerNetStandIn.h"
+#include "server/NetServerEntity.h"
 
 class CGameWorld;
 

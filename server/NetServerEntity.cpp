@@ -1,0 +1,221 @@
+#include "server/NetServerEntity.h"
+
+#include <algorithm>
+
+#include "core/GameWorld.h"
+#include "core/MapSector.h"
+#include "core/PlayerShipBase.h"
+#include "entities/EntityTypes.h"
+#include "net/NetLib.h"
+#include "net/NetMessages.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+
+namespace {
+
+// Bytes of a server frame besides its block: id, entity count, block count, stamp.
+constexpr size_t FRAME_OVERHEAD = 2 + 1 + 2 + 4;
+
+uint16_t ClampToU16(int32_t value) { return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, 65535)); }
+
+}  // namespace
+
+CNetServerEntity::CNetServerEntity(CGameWorld* world) : CGameEntity(world), INetEntity(world) {}
+
+CNetServerEntity::~CNetServerEntity() { SendDeath(); }
+
+void CNetServerEntity::UpdateNet() {
+  if (m_Type != ET_PLAYER || m_World == nullptr) return;
+  CPlayerShipBase* ship = m_World->GetPlayers().FindById(GetId());
+  if (ship == nullptr) return;
+  SendEvents(*ship);
+  if (m_Sector == nullptr) return;
+  m_LastUpdate = GetTickCount();
+  if (m_Visible.empty()) BuildVisibleList();
+  RefreshVisible(*ship);
+  if (m_Sector->GetNearbyCount() != m_Visible.size()) CheckNewEntities();
+  SendFrames(*ship);
+}
+
+void CNetServerEntity::SendEvents(CPlayerShipBase& ship) {
+  CNetLib* net = GetServerNetLib();
+  stGameEvent event;
+  while (ship.PopEvent(event)) {
+    CGameEntity* subject = m_World->GetRegistry().Find(event.GetA());
+    if (subject == nullptr || net == nullptr) continue;
+    TNetEventInfo<CNetMsgNone> message;
+    message.m_EventType = event.GetType();
+    message.m_Position = subject->m_Position;
+    message.m_EntityKind = static_cast<uint32_t>(subject->GetType());
+    message.m_EntityId = subject->GetId();
+    if (event.GetData() != nullptr && !message.SetData(event.GetData(), event.GetDataLength())) {
+      LogPrint("Event %d data of %u bytes dropped!\n", event.GetType(), event.GetDataLength());
+    }
+    message.SetPeerId(ship.GetClientId());
+    net->Send(&message);
+  }
+}
+
+void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship) {
+  CNetLib* net = GetServerNetLib();
+  CEntityRegistry& registry = m_World->GetRegistry();
+  size_t kept = 0;
+  // Compacts in place: a dropped entry never makes the walk skip the one after it.
+  for (size_t i = 0; i < m_Visible.size(); ++i) {
+    std::unique_ptr<CEntityInfo>& snapshot = m_Visible[i];
+    CGameEntity* entity = registry.Find(snapshot->m_Id);
+    INetEntity* part = entity != nullptr ? entity->GetNet() : nullptr;
+    if (part == nullptr || !m_Sector->IsNear(part)) {
+      // The client drops an entity it has not heard of for a while; it is not told.
+      m_VisibleIds.erase(snapshot->m_Id);
+      snapshot.reset();
+      continue;
+    }
+    if (snapshot->m_NetNew != 0) {
+      snapshot->m_Position = entity->m_Position;
+      snapshot->m_Angle = entity->m_Angle;
+      snapshot->m_NetChanged = stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE;
+      if (net != nullptr) {
+        TNetEntityInfo<CNetMsgNone> info;
+        FillEntityInfo(info, *entity);
+        info.m_Own = entity->GetId() == ship.GetId() ? 1 : 0;
+        info.SetPeerId(ship.GetClientId());
+        net->Send(&info);
+      }
+      snapshot->m_NetNew = 0;
+    } else {
+      if (entity->GetId() == GetId() && (entity->m_Energy != snapshot->m_Energy || entity->m_Armor != snapshot->m_Armor) &&
+          net != nullptr) {
+        TNetEnergyUpdate<CNetMsgNone> update;
+        update.m_Energy = ClampToU16(entity->m_Energy);
+        update.m_Armor = ClampToU16(entity->m_Armor);
+        update.SetPeerId(ship.GetClientId());
+        net->Send(&update);
+      }
+      uint8_t changed = 0;
+      if (entity->m_Position.x != snapshot->m_Position.x || entity->m_Position.y != snapshot->m_Position.y)
+        changed |= stNetFrameEntry::POSITION;
+      if (entity->m_Angle != snapshot->m_Angle) changed |= stNetFrameEntry::ANGLE;
+      snapshot->Copy(*entity);
+      snapshot->m_NetChanged = changed;
+    }
+    if (kept != i) m_Visible[kept] = std::move(snapshot);
+    ++kept;
+  }
+  m_Visible.resize(kept);
+}
+
+void CNetServerEntity::SendFrames(CPlayerShipBase& ship) {
+  CNetLib* net = GetServerNetLib();
+  if (net == nullptr) return;
+  const uint32_t stamp = GetTickCount();
+  std::vector<stNetFrameEntry> entries;
+  entries.reserve(m_Visible.size());
+  for (const auto& snapshot : m_Visible) {
+    stNetFrameEntry entry;
+    entry.m_Id = snapshot->m_Id;
+    entry.m_Changed = snapshot->m_NetChanged & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE);
+    entry.m_Position = snapshot->m_Position;
+    entry.m_Angle = snapshot->m_Angle;
+    entries.push_back(entry);
+  }
+  TNetServerFrame<CNetMsgNone> frame;
+  frame.SetPeerId(ship.GetClientId());
+  frame.m_Stamp = stamp;
+  // Greedy split: each frame takes entries while it stays within 255 entries and 1024 bytes;
+  // every frame of the tick carries the same stamp. An empty list still sends one frame.
+  size_t first = 0;
+  size_t count = 0;
+  size_t records = 0;
+  const auto send = [&] {
+    frame.SetEntries(entries.data() + first, count);
+    net->Send(&frame);
+  };
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const size_t record = TNetServerFrame<CNetMsgNone>::RecordSize(entries[i].m_Changed);
+    const size_t grown = FRAME_OVERHEAD + (count + 1 + 3) / 4 + records + record;
+    if (count > 0 && (count + 1 > TNetServerFrame<CNetMsgNone>::MAX_ENTRIES || grown > MAX_FRAME_BYTES)) {
+      send();
+      first = i;
+      count = 0;
+      records = 0;
+    }
+    ++count;
+    records += record;
+  }
+  send();
+}
+
+void CNetServerEntity::SendDeath() {
+  if (m_Sector == nullptr) return;
+  CNetLib* net = GetServerNetLib();
+  if (net == nullptr) return;
+  TNetEntityDeath<CNetMsgNone> death;
+  death.m_EntityId = GetId();
+  TEntityPool<INetEntity>& entities = m_Sector->GetEntities();
+  for (size_t i = 0; i < entities.GetCapacity(); ++i) {
+    INetEntity* other = entities.GetAt(i);
+    if (other == nullptr || other == static_cast<INetEntity*>(this) || other->GetType() != ET_PLAYER) continue;
+    auto* player = dynamic_cast<CPlayerShipBase*>(static_cast<CGameEntity*>(other));
+    if (player == nullptr) continue;
+    death.SetPeerId(player->GetClientId());
+    net->Send(&death);
+  }
+}
+
+void CNetServerEntity::AddVisible(CGameEntity* entity) {
+  if (entity == nullptr) return;
+  auto snapshot = std::make_unique<CEntityInfo>();
+  snapshot->Copy(*entity);
+  snapshot->m_NetChanged = 0;
+  snapshot->m_NetNew = 1;
+  m_VisibleIds.insert(snapshot->m_Id);
+  m_Visible.push_back(std::move(snapshot));
+}
+
+void CNetServerEntity::RemoveVisible(size_t index) {
+  if (index >= m_Visible.size()) return;
+  m_VisibleIds.erase(m_Visible[index]->m_Id);
+  m_Visible.erase(m_Visible.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void CNetServerEntity::AddSector(CMapSector* sector) {
+  if (sector == nullptr) return;
+  TEntityPool<INetEntity>& entities = sector->GetEntities();
+  for (size_t i = 0; i < entities.GetCapacity(); ++i) {
+    if (INetEntity* e = entities.GetAt(i)) AddVisible(e);
+  }
+}
+
+void CNetServerEntity::AddMissing(CMapSector* sector) {
+  if (sector == nullptr) return;
+  TEntityPool<INetEntity>& entities = sector->GetEntities();
+  for (size_t i = 0; i < entities.GetCapacity(); ++i) {
+    INetEntity* e = entities.GetAt(i);
+    if (e != nullptr && m_VisibleIds.count(e->GetId()) == 0) AddVisible(e);
+  }
+}
+
+void CNetServerEntity::BuildVisibleList() {
+  if (m_Sector == nullptr) return;
+  AddSector(m_Sector);
+  for (unsigned i = 0; i < CMapSector::NEIGHBOURS; ++i) AddSector(m_Sector->GetNeighbour(i));
+}
+
+void CNetServerEntity::CheckNewEntities() {
+  if (m_Sector == nullptr) return;
+  LogPrint("Checking for updated entity count: %d\n", static_cast<int>(m_Visible.size()));
+  AddMissing(m_Sector);
+  for (unsigned i = 0; i < CMapSector::NEIGHBOURS; ++i) AddMissing(m_Sector->GetNeighbour(i));
+}
+
+void FillEntityInfo(TNetEntityInfo<CNetMsgNone>& message, CGameEntity& entity) {
+  message.m_Kind = static_cast<uint32_t>(entity.GetType());
+  message.m_EntityId = entity.GetId();
+  message.m_Position = entity.m_Position;
+  message.m_VelocityX = entity.m_Velocity.m_X;
+  message.m_VelocityY = entity.m_Velocity.m_Y;
+  message.m_Angle = entity.m_Angle;
+  message.m_ConfigId = entity.GetConfigId();
+  message.SetName(entity.GetName());
+}

@@ -1,0 +1,13 @@
+#pragma once
+// How library code reaches the running server (g_pServerApp, set by the host). Every accessor
+// answers null when no server runs, and callers then do nothing.
+
+class CServerApp;
+class CGameWorld;
+class CNetLibServer;
+class CConnectionStates;
+
+CServerApp* GetRunningServer();
+CGameWorld* GetServerWorld();
+CNetLibServer* GetServerNetLibServer();
+CConnectionStates* GetServerConnections();
