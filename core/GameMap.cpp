@@ -261,10 +261,7 @@ bool CGameMap::Load(const char* fileName) {
 bool CGameMap::LoadTiles(const char* fileName, std::vector<std::string>* imageNames) {
   if (fileName == nullptr) return false;
   CMapFileReader reader(fileName);
-  if (!reader.IsOpen()) {
-    LogPrint("Unable to open map file %s!\n", fileName);
-    return false;
-  }
+  if (!reader.IsOpen()) return false;
   stMapHeader header;
   bool ok = reader.ReadHeader(header) && reader.ReadString(nullptr);
   for (unsigned i = 0; ok && i < header.m_StringCount; ++i) {
@@ -282,11 +279,11 @@ bool CGameMap::LoadTiles(const char* fileName, std::vector<std::string>* imageNa
     for (uint16_t x = 0; x < header.m_Width; ++x) {
       const uint8_t* cell = row.data() + kCellBytes * x;
       stMapTile* tile = GetTile(x, y);
-      tile->m_Attr0 = cell[0];
-      tile->m_Image = U16At(cell + 1);
-      tile->m_Attr3 = cell[3];
-      tile->m_Attr4 = U32At(cell + 4);
-      tile->m_Attr8 = cell[8];
+      tile->SetAttr0(cell[0]);
+      tile->SetImage(U16At(cell + 1));
+      tile->SetAttr3(cell[3]);
+      tile->SetAttr4(U32At(cell + 4));
+      tile->SetAttr8(cell[8]);
     }
   }
   if (!ok) reader.Report();

@@ -17,6 +17,13 @@ struct stMapTile {
   uint32_t m_Attr3 = 0;  // the cell's spawn flag
   uint32_t m_Attr4 = 0;
   uint32_t m_Attr8 = 0;
+
+  void SetAttr0(uint32_t v) { m_Attr0 = v; }
+  void SetImage(uint32_t v) { m_Image = v; }
+  void SetAttr3(uint32_t v) { m_Attr3 = v; }
+  void SetAttr4(uint32_t v) { m_Attr4 = v; }
+  void SetAttr8(uint32_t v) { m_Attr8 = v; }
+  uint32_t GetImage() const { return m_Image; }
 };
 
 // A wall segment in world units. Its direction decides the open side: a centre with
@@ -58,7 +65,8 @@ class CGameMap {
   // whole file was read.
   bool Load(const char* fileName);
   // Client: Create(width, height) from the file, then the tiles' fields; the file's tile-set
-  // image names go to imageNames. Walls and spawn points are not touched.
+  // image names go to imageNames. Walls and spawn points are not touched. A file that cannot
+  // be opened changes nothing silently; a damaged one gets one diagnostic line.
   bool LoadTiles(const char* fileName, std::vector<std::string>* imageNames);
 
   // One 7-bit variable-length integer of at most 5 bytes; false at end of file or when longer.

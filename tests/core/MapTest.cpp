@@ -253,6 +253,11 @@ TEST(MapLoad, MissingFileChangesNothingSilently) {
   EXPECT_EQ(map.GetSpawnPoints().size(), 1u);
   EXPECT_EQ(log.Text(), "");
   EXPECT_FALSE(map.Load(nullptr));
+  CGameMap tiles;
+  tiles.Create(10, 10);
+  EXPECT_FALSE(tiles.LoadTiles("/nonexistent/dir/none.fzm", nullptr));
+  EXPECT_EQ(tiles.GetWidth(), 10);
+  EXPECT_EQ(log.Text(), "");
 }
 
 TEST(MapLoad, EveryTruncationStopsWithOneLineAndKeepsWhatWasRead) {
