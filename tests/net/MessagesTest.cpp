@@ -99,6 +99,35 @@ TEST(Messages, AuthAndEntityInfoLayouts) {
             "00 00 80 BF 00 00 00 3F 00 00 00 00 04 00 00 00");
 }
 
+TEST(Messages, EntityInfoSetCopiesTheEntity) {
+  CEntityInfo entity;
+  entity.m_Type = 1;
+  entity.m_Id = 0x00020001;
+  entity.m_Position = {10.0f, 20.0f};
+  entity.m_Velocity = CVector(1.5f, -2.0f);
+  entity.m_Angle = 0.25f;
+  entity.m_ConfigId = 4;
+  entity.m_Armor = 55;
+  TNetEntityInfo<CNetMsgNone> info;
+  ASSERT_TRUE(info.Set(entity));
+  EXPECT_EQ(SerializeOf(info).size(), 37u) << "no name: exactly 37 bytes";
+  entity.SetName("Ace");
+  ASSERT_TRUE(info.Set(entity));
+  EXPECT_EQ(info.m_Kind, 1u);
+  EXPECT_EQ(info.m_EntityId, 0x00020001u);
+  EXPECT_EQ(info.m_Position.y, 20.0f);
+  EXPECT_EQ(info.m_VelocityX, 1.5f);
+  EXPECT_EQ(info.m_VelocityY, -2.0f);
+  EXPECT_EQ(info.m_Angle, 0.25f);
+  EXPECT_EQ(info.m_ConfigId, 4u);
+  EXPECT_EQ(info.m_Own, 0);
+  EXPECT_STREQ(info.GetName(), "Ace");
+  EXPECT_EQ(SerializeOf(info).size(), 37u + 4u);
+  entity.SetName(nullptr);
+  ASSERT_TRUE(info.Set(entity));
+  EXPECT_FALSE(info.HasName());
+}
+
 TEST(Messages, ClientInputCarriesItsKeySet) {
   TNetClientInput<CNetMsgNone> input;
   uint8_t keys[CInputBuffer::KEY_COUNT] = {};
