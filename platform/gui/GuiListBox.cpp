@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/gui/GuiStyle.h"
-#include "platform/gui/GuiText.h"
 
 namespace {
 constexpr int kBorder = 1;
@@ -117,7 +116,7 @@ void CGuiListBox::Render(IGuiPainter& painter) {
     if (index == m_Selected) painter.FillRect(line, GuiStyle::kSelection);
     const stGuiElement& text = m_Elements[static_cast<size_t>(element)];
     const stGuiRect textRect{line.m_X + GuiStyle::kTextMargin, line.m_Y, line.m_W - GuiStyle::kTextMargin, line.m_H};
-    DrawGuiText(painter, FontOf(element), m_Items[static_cast<size_t>(index)].m_Text, textRect, text.m_Format,
+    painter.DrawTextInRect(FontOf(element), m_Items[static_cast<size_t>(index)].m_Text, textRect, text.m_Format,
                 text.m_TextColour);
   }
   m_ScrollBar.Render(painter, dx, dy);
