@@ -59,7 +59,8 @@ TEST_F(GuiRenderTest, TextAndShapesReachThePicture) {
 TEST_F(GuiRenderTest, OpenDropDownCoversLaterControls) {
   CGuiComboBox* combo = m_Dialog.AddComboBox(13, 100, 100, 225, 35);
   for (const char* text : {"800 x 600", "1024 x 768", "1280 x 800 (W)", "1280 x 1024"}) combo->AddItem(text, 0);
-  m_Dialog.AddButton(40, "Keymap", 100, 150, 300, 100);  // added later, so drawn over the closed combo's area
+  m_Dialog.AddButton(40, "Keymap", 100, 150, 300, 100);  // added later, so drawn after the combo box
+  combo->SetSelectedByIndex(3);  // highlighted in the list: the last row
 
   // Closed: the button's face shows at a point the drop-down will cover.
   const stImage closed = Frame();
@@ -71,13 +72,17 @@ TEST_F(GuiRenderTest, OpenDropDownCoversLaterControls) {
   m_Dialog.MsgProc(down);
   ASSERT_TRUE(combo->IsOpened());
   const stGuiRect drop = combo->GetDropDownRect();
-  ASSERT_TRUE(drop.Contains(310, 200));
+  const int row = (drop.m_H - 2) / 4;
+  const int overButton = drop.m_Y + 1 + row + row / 2;  // second row
+  ASSERT_GE(overButton, 150);
+  ASSERT_TRUE(drop.Contains(310, overButton));
   const stImage open = Frame();
-  EXPECT_NE(At(closed, 310, 200), At(open, 310, 200));
+  EXPECT_NE(At(closed, 310, overButton), At(open, 310, overButton));
   // The drop-down is opaque: the same colour over the button as over empty background.
   ASSERT_TRUE(drop.Contains(320, 140));
   EXPECT_EQ(At(closed, 320, 140), 0xFF000000u);
-  EXPECT_EQ(At(open, 320, 200), At(open, 320, 140));
+  EXPECT_EQ(At(open, 320, overButton), At(open, 320, 140));
+  EXPECT_EQ(At(open, 320, 140), 0xFF101420u);
 }
 
 TEST_F(GuiRenderTest, LosingTheDeviceStopsDrawingSafely) {
