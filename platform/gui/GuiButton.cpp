@@ -1,5 +1,7 @@
 #include "platform/gui/GuiButton.h"
 
+#include <SDL_keycode.h>
+
 #include "platform/gui/GuiStyle.h"
 
 CGuiButton::CGuiButton(CGuiDialog* dialog, int id, const std::string& text)
@@ -24,7 +26,7 @@ bool CGuiButton::HandleMouse(const stGuiMouse& mouse) {
   }
 }
 
-bool CGuiButton::HandleKey(SDL_Keycode key, uint16_t, bool repeat) {
+bool CGuiButton::HandleKey(int32_t key, uint16_t, bool repeat) {
   if (key != SDLK_SPACE) return false;
   if (!repeat) OnClicked();
   return true;

@@ -1,5 +1,7 @@
 #include "platform/gui/GuiComboBox.h"
 
+#include <SDL_keycode.h>
+
 #include <algorithm>
 
 #include "platform/gui/GuiDialog.h"
@@ -133,7 +135,7 @@ bool CGuiComboBox::HandleMouse(const stGuiMouse& mouse) {
   }
 }
 
-bool CGuiComboBox::HandleKey(SDL_Keycode key, uint16_t, bool repeat) {
+bool CGuiComboBox::HandleKey(int32_t key, uint16_t, bool repeat) {
   switch (key) {
     case SDLK_UP:
     case SDLK_DOWN: {

@@ -1,5 +1,7 @@
 #include "platform/gui/GuiListBox.h"
 
+#include <SDL_keycode.h>
+
 #include <algorithm>
 
 #include "platform/gui/GuiStyle.h"
@@ -79,7 +81,7 @@ bool CGuiListBox::HandleMouse(const stGuiMouse& mouse) {
   }
 }
 
-bool CGuiListBox::HandleKey(SDL_Keycode key, uint16_t, bool) {
+bool CGuiListBox::HandleKey(int32_t key, uint16_t, bool) {
   UpdateScrollBar();
   const int page = std::max(1, TextArea().m_H / ItemHeight() - 1);
   int index = m_Selected;

@@ -156,6 +156,10 @@ TEST_F(GuiDialogTest, CallbackThatRebuildsTheScreenIsSafe) {
     EXPECT_EQ(control->GetID(), 15);
     m_Dialog.AddButton(15, "OK", 350, 550, 100, 50);
     m_Dialog.AddEditBox(6, "Player", 400, 200, 150, 35);
+    // A frame drawn from inside the event (as the key capture does) shows the new screen only.
+    m_Painter.m_Calls.clear();
+    m_Dialog.OnRender(0.0f);
+    EXPECT_NE(m_Painter.FindText("OK"), -1);
   };
   Click(400, 575);
   EXPECT_EQ(rebuilds, 1);
