@@ -53,3 +53,6 @@ class CFont {
 // The text shown for bytes that are not valid UTF-8: each such byte is read as Latin-1, so
 // text from a peer or a file is always drawn as it stands, never interpreted.
 std::string TextToUtf8(const char* text);
+
+// UTF-8 of wide text (UTF-32 code points; invalid ones become U+FFFD).
+std::string WideTextToUtf8(const wchar_t* text);

@@ -283,6 +283,8 @@ void CRenderDevice::Clear(uint32_t colour) {
   if (clipped) SDL_RenderSetClipRect(m_Renderer, &clip);
 }
 
+void CRenderDevice::Flush() { SDL_RenderFlush(m_Renderer); }
+
 void CRenderDevice::RequestScreenshot(const std::string& fileName) { m_ScreenshotFile = fileName; }
 
 void CRenderDevice::Present() {

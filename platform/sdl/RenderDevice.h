@@ -67,6 +67,7 @@ class CRenderDevice {
   // Frame: Clear fills the back buffer; Present shows it and clears it to black at once, so the
   // next frame starts on black. A requested screenshot is read back just before the present.
   void Clear(uint32_t colour = 0xFF000000);
+  void Flush();  // hands what was drawn so far to the renderer (order is kept regardless)
   void Present();
   void RequestScreenshot(const std::string& fileName);  // JPEG; a failure writes no file
   bool HasPendingScreenshot() const { return !m_ScreenshotFile.empty(); }
