@@ -116,6 +116,7 @@ bool CGuiComboBox::HandleMouse(const stGuiMouse& mouse) {
         m_Pressed = false;
         return true;
       case stGuiMouse::Up:
+        m_Pressed = false;
         return true;
     }
     return false;
