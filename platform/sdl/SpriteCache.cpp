@@ -1,0 +1,114 @@
+#include "platform/sdl/SpriteCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/sdl/RenderDevice.h"
+
+namespace {
+// Bilinear sample at texel coordinates (x, y), clamped to the rectangle; 8-bit weights.
+uint32_t Sample(const stImage& image, const stRect& r, float x, float y) {
+  x = std::clamp(x, static_cast<float>(r.left), static_cast<float>(r.right - 1));
+  y = std::clamp(y, static_cast<float>(r.top), static_cast<float>(r.bottom - 1));
+  int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+  int x1 = std::min(x0 + 1, r.right - 1), y1 = std::min(y0 + 1, r.bottom - 1);
+  uint32_t fx = static_cast<uint32_t>((x - x0) * 256.0f), fy = static_cast<uint32_t>((y - y0) * 256.0f);
+  const uint32_t* row0 = &image.pixels[static_cast<size_t>(y0) * image.width];
+  const uint32_t* row1 = &image.pixels[static_cast<size_t>(y1) * image.width];
+  uint32_t p00 = row0[x0], p10 = row0[x1], p01 = row1[x0], p11 = row1[x1];
+  uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+  // Two channels at a time: red and blue, then alpha and green (each sum stays below 2^24).
+  uint32_t rb = ((p00 & 0xFF00FF) * (w00 >> 8) + (p10 & 0xFF00FF) * (w10 >> 8) + (p01 & 0xFF00FF) * (w01 >> 8) +
+                 (p11 & 0xFF00FF) * (w11 >> 8));
+  uint32_t ag = ((p00 >> 8 & 0xFF00FF) * (w00 >> 8) + (p10 >> 8 & 0xFF00FF) * (w10 >> 8) +
+                 (p01 >> 8 & 0xFF00FF) * (w01 >> 8) + (p11 >> 8 & 0xFF00FF) * (w11 >> 8));
+  return (rb >> 8 & 0xFF00FF) | (ag & 0xFF00FF00);
+}
+
+int EvenCeil(float v) {
+  int n = static_cast<int>(std::ceil(v - 1e-4f));
+  return n + (n & 1);
+}
+}  // namespace
+
+stImage TransformSprite(const stImage& image, const stRect& source, int w, int h, float rotation, int halfX,
+                        int halfY) {
+  stImage out;
+  stRect src{std::max(source.left, 0), std::max(source.top, 0), std::min(source.right, image.width),
+             std::min(source.bottom, image.height)};
+  if (w <= 0 || h <= 0 || src.IsEmpty() || !std::isfinite(rotation)) return out;
+  float c = std::cos(rotation), s = std::sin(rotation);
+  if (rotation == 0.0f) {
+    out.width = w + (w & 1);
+    out.height = h + (h & 1);
+  } else {
+    out.width = EvenCeil(std::fabs(w * c) + std::fabs(h * s)) + 2;
+    out.height = EvenCeil(std::fabs(w * s) + std::fabs(h * c)) + 2;
+  }
+  out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
+  float scaleX = static_cast<float>(src.Width()) / w, scaleY = static_cast<float>(src.Height()) / h;
+  float halfW = w * 0.5f, halfH = h * 0.5f;
+  float centreX = out.width * 0.5f + halfX * 0.5f, centreY = out.height * 0.5f + halfY * 0.5f;
+  for (int j = 0; j < out.height; ++j) {
+    float dy = j + 0.5f - centreY;
+    float dx0 = 0.5f - centreX;
+    // Back into the unrotated rectangle (centred on 0), stepping along the row.
+    float u = dx0 * c + dy * s, v = -dx0 * s + dy * c;
+    for (int i = 0; i < out.width; ++i, u += c, v -= s) {
+      if (u < -halfW || u >= halfW || v < -halfH || v >= halfH) continue;
+      float tx = src.left + (u + halfW) * scaleX - 0.5f, ty = src.top + (v + halfH) * scaleY - 0.5f;
+      out.pixels[static_cast<size_t>(j) * out.width + i] = Sample(image, src, tx, ty);
+    }
+  }
+  return out;
+}
+
+CTexture* CSpriteCache::Get(CRenderDevice& device, const stKey& key, const stImage& source, float rotation) {
+  auto found = m_Entries.find(key);
+  if (found != m_Entries.end()) {
+    m_Use.splice(m_Use.begin(), m_Use, found->second.use);
+    return found->second.texture;
+  }
+  stImage picture = TransformSprite(source, stRect{key.left, key.top, key.right, key.bottom}, key.w, key.h,
+                                    rotation, key.halfX, key.halfY);
+  if (picture.pixels.empty()) return nullptr;
+  CTexture* texture = device.CreateTexture(picture, false);
+  if (texture == nullptr) return nullptr;
+  size_t bytes = picture.pixels.size() * 4;
+  while (m_Bytes + bytes > m_Budget && !m_Use.empty()) {
+    auto oldest = m_Entries.find(m_Use.back());
+    m_Bytes -= oldest->second.bytes;
+    delete oldest->second.texture;
+    m_Entries.erase(oldest);
+    m_Use.pop_back();
+  }
+  m_Use.push_front(key);
+  m_Entries.emplace(key, stEntry{texture, bytes, m_Use.begin()});
+  m_Bytes += bytes;
+  return texture;
+}
+
+void CSpriteCache::Forget(uint64_t textureId) {
+  std::vector<CTexture*> doomed;
+  for (auto it = m_Entries.begin(); it != m_Entries.end();) {
+    if (it->first.textureId == textureId) {
+      doomed.push_back(it->second.texture);
+      m_Bytes -= it->second.bytes;
+      m_Use.erase(it->second.use);
+      it = m_Entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (CTexture* t : doomed) delete t;
+}
+
+void CSpriteCache::Clear() {
+  std::vector<CTexture*> doomed;
+  for (auto& entry : m_Entries) doomed.push_back(entry.second.texture);
+  m_Entries.clear();
+  m_Use.clear();
+  m_Bytes = 0;
+  for (CTexture* t : doomed) delete t;
+}
