@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/sdl/DdsReader.h"
+#include "platform/sdl/Image.h"
 
 namespace {
 
@@ -53,36 +55,21 @@ bool SavePng(const CCanvas& canvas, const std::string& path, EKeying keying) {
 }
 
 bool SaveDds(const CCanvas& canvas, const std::string& path) {
-  uint32_t w = static_cast<uint32_t>(canvas.Width()), h = static_cast<uint32_t>(canvas.Height());
-  std::vector<uint32_t> header(32, 0);  // 4-byte magic + 124-byte header
-  header[0] = 0x20534444;               // "DDS "
-  header[1] = 124;
-  header[2] = 0x1 | 0x2 | 0x4 | 0x8 | 0x1000;  // caps, height, width, pitch, pixel format
-  header[3] = h;
-  header[4] = w;
-  header[5] = w * 4;
-  header[19] = 32;          // pixel format size
-  header[20] = 0x40 | 0x1;  // RGB with alpha
-  header[22] = 32;
-  header[23] = 0x00FF0000;
-  header[24] = 0x0000FF00;
-  header[25] = 0x000000FF;
-  header[26] = 0xFF000000;
-  header[27] = 0x1000;  // texture
-  MakeParent(path);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (uint32_t v : header) {
-    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                    static_cast<uint8_t>(v >> 24)};
-    out.write(reinterpret_cast<const char*>(b), 4);
-  }
+  stImage image;
+  image.width = canvas.Width();
+  image.height = canvas.Height();
+  image.pixels.reserve(static_cast<size_t>(image.width) * image.height);
   for (int y = 0; y < canvas.Height(); ++y) {
     for (int x = 0; x < canvas.Width(); ++x) {
       stColor c = canvas.Get(x, y);
-      uint8_t px[4] = {ToByte(c.b), ToByte(c.g), ToByte(c.r), ToByte(c.a)};
-      out.write(reinterpret_cast<const char*>(px), 4);
+      image.pixels.push_back(static_cast<uint32_t>(ToByte(c.a)) << 24 | static_cast<uint32_t>(ToByte(c.r)) << 16 |
+                             static_cast<uint32_t>(ToByte(c.g)) << 8 | ToByte(c.b));
     }
   }
+  std::vector<uint8_t> bytes = EncodeDds(image);
+  MakeParent(path);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
     LogPrint("Unable to write %s\n", path.c_str());

@@ -11,5 +11,5 @@
 enum class EKeying { Keyed, Alpha, Opaque };
 
 bool SavePng(const CCanvas& canvas, const std::string& path, EKeying keying);
-// Uncompressed 32-bit A8R8G8B8 DDS, no mipmaps.
+// Uncompressed 32-bit A8R8G8B8 DDS, one level (the format the game's DDS reader takes).
 bool SaveDds(const CCanvas& canvas, const std::string& path);
