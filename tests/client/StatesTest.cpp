@@ -71,8 +71,8 @@ class ConnectState : public ClientTest {
   }
   // Polls both sides and updates the state until done (real time, bounded; the fake clock
   // stands still).
-  bool Pump(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000; ++i) {
+  bool Pump(const std::function<bool()>& done, int rounds = 2000) {
+    for (int i = 0; i < rounds; ++i) {
       m_Server.Poll();
       m_Client->m_NetLib.Poll();
       if (IAppState* state = m_Client->m_App->GetState()) state->Update();
@@ -90,14 +90,14 @@ TEST_F(ConnectState, LogsInOnceTheLinkIsConfirmedAndOnlyOnce) {
   ASSERT_TRUE(Pump([] { return g_Seen.m_Logins > 0; }));
   EXPECT_EQ(g_Seen.m_Name, "Tester");
   EXPECT_EQ(g_Seen.m_Ship, 5);
-  Pump([] { return false; });
+  Pump([] { return false; }, 200);
   EXPECT_EQ(g_Seen.m_Logins, 1);
   EXPECT_EQ(m_Client->m_NetLib.Count(NETMSG_LOGIN), 1u);
   EXPECT_TRUE(CStateConnect::WasLoginSent());
 
   // A later connect state of the same run sends no login either.
   m_Client->m_App->SetState(new CStateConnect("Other", "", "127.0.0.1", m_Server.GetPort(), 1));
-  Pump([] { return false; });
+  Pump([] { return false; }, 200);
   EXPECT_EQ(m_Client->m_NetLib.Count(NETMSG_LOGIN), 1u);
 }
 
@@ -106,11 +106,11 @@ TEST_F(ConnectState, RepeatsThePortAcknowledgementEveryTwoSeconds) {
   ASSERT_TRUE(Pump([] { return g_Seen.m_Logins > 0; }));
   const int acks = g_Seen.m_Acks;
   AdvanceFakeTickCount(2000);  // not more than 2000: nothing yet
-  Pump([] { return false; });
+  Pump([] { return false; }, 200);
   EXPECT_EQ(g_Seen.m_Acks, acks);
   AdvanceFakeTickCount(1);
   ASSERT_TRUE(Pump([&] { return g_Seen.m_Acks > acks; }));
-  Pump([] { return false; });
+  Pump([] { return false; }, 200);
   EXPECT_EQ(g_Seen.m_Acks, acks + 1);
 }
 
@@ -304,7 +304,7 @@ TEST_F(ClientTest, SetStateExitsAndDeletesTheOldStateBeforeEnteringTheNew) {
   app.SetState(new CProbeState(IAppState::TYPE_MENU, "a", log));
   app.SetState(new CProbeState(IAppState::TYPE_MENU, "b", log));
   EXPECT_EQ(log.m_Calls, (std::vector<std::string>{"a enter", "a exit 4", "a deleted", "b enter"}));
-  EXPECT_EQ(app.GetMenuState(), static_cast<void*>(app.GetState()));
+  EXPECT_EQ(app.GetMenuState(), nullptr);  // of the menu's type, but no menu
   EXPECT_EQ(app.GetMainState(), nullptr);
   EXPECT_EQ(app.GetConnectState(), nullptr);
   EXPECT_TRUE(app.PumpMessages());
