@@ -17,12 +17,13 @@ uint32_t Sample(const stImage& image, const stRect& r, float x, float y) {
   const uint32_t* row0 = &image.pixels[static_cast<size_t>(y0) * image.width];
   const uint32_t* row1 = &image.pixels[static_cast<size_t>(y1) * image.width];
   uint32_t p00 = row0[x0], p10 = row0[x1], p01 = row1[x0], p11 = row1[x1];
-  uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+  // Weights out of 256 that sum to exactly 256, so flat colours stay exact.
+  uint32_t w00 = ((256 - fx) * (256 - fy) + 128) >> 8, w10 = (fx * (256 - fy) + 128) >> 8;
+  uint32_t w01 = ((256 - fx) * fy + 128) >> 8, w11 = 256 - w00 - w10 - w01;
   // Two channels at a time: red and blue, then alpha and green (each sum stays below 2^24).
-  uint32_t rb = ((p00 & 0xFF00FF) * (w00 >> 8) + (p10 & 0xFF00FF) * (w10 >> 8) + (p01 & 0xFF00FF) * (w01 >> 8) +
-                 (p11 & 0xFF00FF) * (w11 >> 8));
-  uint32_t ag = ((p00 >> 8 & 0xFF00FF) * (w00 >> 8) + (p10 >> 8 & 0xFF00FF) * (w10 >> 8) +
-                 (p01 >> 8 & 0xFF00FF) * (w01 >> 8) + (p11 >> 8 & 0xFF00FF) * (w11 >> 8));
+  uint32_t rb = (p00 & 0xFF00FF) * w00 + (p10 & 0xFF00FF) * w10 + (p01 & 0xFF00FF) * w01 + (p11 & 0xFF00FF) * w11;
+  uint32_t ag = (p00 >> 8 & 0xFF00FF) * w00 + (p10 >> 8 & 0xFF00FF) * w10 + (p01 >> 8 & 0xFF00FF) * w01 +
+                (p11 >> 8 & 0xFF00FF) * w11;
   return (rb >> 8 & 0xFF00FF) | (ag & 0xFF00FF00);
 }
 
