@@ -51,15 +51,31 @@ stImage TransformSprite(const stImage& image, const stRect& source, int w, int h
   float scaleX = static_cast<float>(src.Width()) / w, scaleY = static_cast<float>(src.Height()) / h;
   float halfW = w * 0.5f, halfH = h * 0.5f;
   float centreX = out.width * 0.5f + halfX * 0.5f, centreY = out.height * 0.5f + halfY * 0.5f;
+  // Pixels whose centres fall inside the turned rectangle, row by row; u, v (the position in the
+  // unturned rectangle) change linearly along a row, so each row is narrowed to that span first.
   for (int j = 0; j < out.height; ++j) {
     float dy = j + 0.5f - centreY;
     float dx0 = 0.5f - centreX;
-    // Back into the unrotated rectangle (centred on 0), stepping along the row.
-    float u = dx0 * c + dy * s, v = -dx0 * s + dy * c;
-    for (int i = 0; i < out.width; ++i, u += c, v -= s) {
+    float u0 = dx0 * c + dy * s, v0 = -dx0 * s + dy * c;
+    int first = 0, last = out.width - 1;
+    auto narrow = [&](float f0, float df, float lo, float hi) {
+      if (df == 0.0f) {
+        if (f0 < lo || f0 >= hi) last = -1;
+        return;
+      }
+      float a = (lo - f0) / df, b = (hi - f0) / df;
+      if (a > b) std::swap(a, b);
+      first = std::max(first, static_cast<int>(std::floor(a)) - 1);
+      last = std::min(last, static_cast<int>(std::ceil(b)) + 1);
+    };
+    narrow(u0, c, -halfW, halfW);
+    narrow(v0, -s, -halfH, halfH);
+    uint32_t* row = &out.pixels[static_cast<size_t>(j) * out.width];
+    for (int i = first; i <= last; ++i) {
+      float u = u0 + i * c, v = v0 - i * s;
       if (u < -halfW || u >= halfW || v < -halfH || v >= halfH) continue;
       float tx = src.left + (u + halfW) * scaleX - 0.5f, ty = src.top + (v + halfH) * scaleY - 0.5f;
-      out.pixels[static_cast<size_t>(j) * out.width + i] = Sample(image, src, tx, ty);
+      row[i] = Sample(image, src, tx, ty);
     }
   }
   return out;
