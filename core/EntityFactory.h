@@ -13,7 +13,8 @@ class CGameWorld;
 // declares these functions, and every program that links the core defines them once for its
 // own side: the client program over Client, the server library over Server, the core tests in
 // tests/core/support. The definitions stay hidden (-fvisibility=hidden), so a client that hosts
-// the server library still runs each side's own definitions.
+// the server library still runs each side's own definitions. Only the server runs thinks, so
+// the client's definitions are never called; they exist for the link.
 
 // Fires one weapon record for a ship: the one weapon-fire routine the player ship uses as well.
 // It checks the refire time and the energy, creates the entity of the record's weapon kind with

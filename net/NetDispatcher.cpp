@@ -48,6 +48,12 @@ void CNetDispatcher::Receive(stNetClient* peer, CNetLib* owner, bool stream) {
   size_t fullLength = 0;
   if (stream) {
     if (peer->m_Stream == NET_NO_SOCKET) return;
+    if (peer->m_StreamInLength >= stNetClient::STREAM_BUFFER_SIZE) {
+      // Unreachable while decoding enforces the limit; a full buffer could never drain.
+      LogPrint("Corrupted packet found!\n");
+      DropPeer(id);
+      return;
+    }
     n = NetRecv(peer->m_Stream, peer->m_StreamIn + peer->m_StreamInLength,
                 stNetClient::STREAM_BUFFER_SIZE - peer->m_StreamInLength);
   } else {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/EntityInfo.h"
 #include "core/InputBuffer.h"
 #include "core/Position.h"
 #include "net/NetMessage.h"
@@ -125,6 +126,21 @@ class TNetEntityInfo : public TNetMessage<T> {
     this->PushFixed(&m_VelocityY, 4, 4);
     this->PushFixed(&m_Angle, 4, 4);
     this->PushFixed(&m_ConfigId, 4, 4);
+  }
+  // Kind, id, position, velocity, heading, configuration and a copy of the name (absent
+  // when the entity has none) from the entity; the own flag is the caller's. False when the
+  // name is too long for its count (it is left absent then).
+  bool Set(const CEntityInfo& entity) {
+    m_Kind = static_cast<uint32_t>(entity.m_Type);
+    m_EntityId = entity.m_Id;
+    m_Position = entity.m_Position;
+    m_VelocityX = entity.m_Velocity.GetX();
+    m_VelocityY = entity.m_Velocity.GetY();
+    m_Angle = entity.m_Angle;
+    m_ConfigId = entity.m_ConfigId;
+    if (SetName(entity.GetName())) return true;
+    SetName(nullptr);
+    return false;
   }
   bool SetName(const char* name) { return this->StoreString(&m_Name, &m_NameCount, name); }
   const char* GetName() const { return this->AsString(m_Name); }

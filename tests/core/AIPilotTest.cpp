@@ -488,6 +488,21 @@ TEST_F(AIPilot, ThinkUpdatesDecidesAndShoots) {
   EXPECT_EQ(FiredKinds(), (std::vector<int32_t>{2}));
 }
 
+TEST_F(AIPilot, ThinkShootsAtTheTargetItDecidedOn) {
+  auto* far = new CAITestShip(&world, 1, 5000, 0);
+  far->m_Velocity = CVector(1, 0);  // parallel to the pilot: never crossed
+  auto* near = new CAITestShip(&world, 1, 400, 1);
+  near->m_Velocity = CVector(0, 1);  // crossed in 2 ticks
+  auto* pilot = MakePilot(far->GetId(), 0.6f, 0.3f, 0.2f);
+  pilot->m_Velocity = CVector(200, 0);
+  CRandQueue rand;
+  rand.Push({1});  // beyond 1000 units: the decision picks candidate 1, the near ship
+  static_cast<IThink*>(pilot)->Think();
+  EXPECT_EQ(pilot->CAIFollow::GetTarget(), near->GetId());
+  EXPECT_EQ(pilot->CAIShoot::m_Target, near->GetId());
+  EXPECT_EQ(FiredKinds(), (std::vector<int32_t>{2}));
+}
+
 TEST_F(AIPilot, PartsOfTheComposedShip) {
   auto* pilot = MakePilot(0);
   CGameEntity* entity = pilot;

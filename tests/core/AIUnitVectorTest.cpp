@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "core/UnitVector3.h"
 
 namespace {
 
 struct OctantCase {
+  const char* name;
   float x, y, z;
   unsigned octant;
 };
+void PrintTo(const OctantCase& c, std::ostream* os) { *os << c.name; }
 
 class UnitVectorOctant : public ::testing::TestWithParam<OctantCase> {};
 
@@ -19,15 +23,16 @@ TEST_P(UnitVectorOctant, FromSigns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEight, UnitVectorOctant,
-                         ::testing::Values(OctantCase{0.3f, 0.2f, 0.1f, 1}, OctantCase{-0.3f, 0.2f, 0.1f, 2},
-                                           OctantCase{-0.3f, -0.2f, 0.1f, 3}, OctantCase{0.3f, -0.2f, 0.1f, 4},
-                                           OctantCase{0.3f, -0.2f, -0.1f, 5}, OctantCase{-0.3f, -0.2f, -0.1f, 6},
-                                           OctantCase{-0.3f, 0.2f, -0.1f, 7}, OctantCase{0.3f, 0.2f, -0.1f, 8},
+                         ::testing::Values(OctantCase{"PPP", 0.3f, 0.2f, 0.1f, 1}, OctantCase{"NPP", -0.3f, 0.2f, 0.1f, 2},
+                                           OctantCase{"NNP", -0.3f, -0.2f, 0.1f, 3}, OctantCase{"PNP", 0.3f, -0.2f, 0.1f, 4},
+                                           OctantCase{"PNN", 0.3f, -0.2f, -0.1f, 5}, OctantCase{"NNN", -0.3f, -0.2f, -0.1f, 6},
+                                           OctantCase{"NPN", -0.3f, 0.2f, -0.1f, 7}, OctantCase{"PPN", 0.3f, 0.2f, -0.1f, 8},
                                            // Exact zeros count as positive.
-                                           OctantCase{0.0f, 0.0f, 0.5f, 1}, OctantCase{0.0f, -1.0f, 0.0f, 4},
-                                           OctantCase{-1.0f, 0.0f, 0.0f, 2}, OctantCase{0.0f, 0.0f, -0.5f, 8},
+                                           OctantCase{"ZeroXY", 0.0f, 0.0f, 0.5f, 1}, OctantCase{"ZeroXZ", 0.0f, -1.0f, 0.0f, 4},
+                                           OctantCase{"ZeroYZ", -1.0f, 0.0f, 0.0f, 2}, OctantCase{"ZeroXYNegZ", 0.0f, 0.0f, -0.5f, 8},
                                            // The pilot's first draw of 10, 70, 40: z, y, x.
-                                           OctantCase{-0.1f, 0.2f, -0.4f, 7}));
+                                           OctantCase{"FirstDraw", -0.1f, 0.2f, -0.4f, 7}),
+                         [](const ::testing::TestParamInfo<OctantCase>& info) { return std::string(info.param.name); });
 
 TEST(UnitVector, NormalisesOnEveryChange) {
   CUnitVector3 v(3.0f, 0.0f, 4.0f);
