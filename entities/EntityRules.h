@@ -56,6 +56,25 @@ inline bool HitAndVanish(CGameEntity& self, CGameEntity* other, std::initializer
   return false;
 }
 
+// Energy absorbs the hit first, armor takes the rest, then energy is kept within 0 and its
+// maximum (a negative amount heals energy up to it) and armor above 0. Worked in 64 bits, so
+// a configured amount of any size cannot overflow.
+inline void AbsorbDamage(CEntityInfo& target, int32_t amount) {
+  int64_t energy = target.m_Energy;
+  int64_t armor = target.m_Armor;
+  if (energy > amount) {
+    energy -= amount;
+  } else {
+    armor -= static_cast<int64_t>(amount) - energy;
+    energy = 0;
+  }
+  if (energy > target.m_MaxEnergy) energy = target.m_MaxEnergy;
+  if (energy < 0) energy = 0;
+  if (armor < 0) armor = 0;
+  target.m_Energy = static_cast<int32_t>(energy);
+  target.m_Armor = static_cast<int32_t>(armor);
+}
+
 // The player ship with this id, as an entity to credit; null for AI ships and stale ids.
 inline CGameEntity* FindPlayerEntity(CGameWorld* world, uint32_t id) {
   if (world == nullptr) return nullptr;

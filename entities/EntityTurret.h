@@ -39,18 +39,8 @@ class TEntityTurret : public CMotionNormal, public CCollisionNormal, public Side
     m_TurnRate = 5.0f;
   }
 
-  // Energy first, then armor; the attacker is not recorded.
-  void TakeDamage(int32_t amount, uint32_t) override {
-    if (m_Energy > amount) {
-      m_Energy -= amount;
-    } else {
-      m_Armor -= amount - m_Energy;
-      m_Energy = 0;
-    }
-    if (m_Energy > m_MaxEnergy) m_Energy = m_MaxEnergy;
-    if (m_Energy < 0) m_Energy = 0;
-    if (m_Armor < 0) m_Armor = 0;
-  }
+  // Energy first (it has none), then armor; the attacker is not recorded.
+  void TakeDamage(int32_t amount, uint32_t) override { AbsorbDamage(*this, amount); }
 
   // What touches the turret costs it its damage value; the turret never pushes back.
   bool OnCollide(CGameEntity* other) override {

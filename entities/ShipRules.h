@@ -5,6 +5,7 @@
 #include "core/GameEvent.h"
 #include "core/GameWorld.h"
 #include "core/PlayerShipBase.h"
+#include "entities/EntityRules.h"
 #include "entities/EntityTypes.h"
 #include "entities/TickRules.h"
 
@@ -24,23 +25,9 @@ enum ShipEventType : uint16_t {
 // Parameter B of the death and placement events, for either kind of ship.
 constexpr uint32_t SHIP_EVENT_B = 1;
 
-// Energy absorbs the hit first, armor takes the rest; a negative amount heals energy up to
-// its maximum. The attacker becomes the last attacker.
+// A ship's hit also names its attacker.
 inline void AbsorbShipDamage(CEntityInfo& ship, int32_t amount, uint32_t attackerId) {
-  // In 64 bits, so a hostile amount cannot overflow the subtraction.
-  int64_t energy = ship.m_Energy;
-  int64_t armor = ship.m_Armor;
-  if (energy > amount) {
-    energy -= amount;
-  } else {
-    armor -= static_cast<int64_t>(amount) - energy;
-    energy = 0;
-  }
-  if (energy > ship.m_MaxEnergy) energy = ship.m_MaxEnergy;
-  if (energy < 0) energy = 0;
-  if (armor < 0) armor = 0;
-  ship.m_Energy = static_cast<int32_t>(energy);
-  ship.m_Armor = static_cast<int32_t>(armor);
+  AbsorbDamage(ship, amount);
   ship.m_LastAttacker = attackerId;
 }
 

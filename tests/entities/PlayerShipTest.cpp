@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "tests/entities/support/EntityTestWorld.h"
@@ -82,6 +83,8 @@ TEST_F(PlayerShipTest, DamageGoesThroughEnergyThenArmor) {
       {0, 300, 5, 40, 0, 0, false},         // armor does not go below 0
       {250, 300, 100, -100, 300, 100, true},  // healing is capped at the maximum
       {300, 300, 100, 0, 300, 100, true},   // a hit of 0
+      {100, 300, 100, INT32_MIN, 300, 100, true},  // configured extremes do not overflow
+      {100, 300, 100, INT32_MAX, 0, 0, false},
   };
   for (const stDamageRow& row : rows) {
     SCOPED_TRACE(row.amount);

@@ -30,6 +30,11 @@ class EntityTestWorld : public ::testing::Test {
     CTurretRefire::Reset();
     CAIShoot::ResetSharedTimer();
     TestSide::s_KillCredits = 0;
+    ResetWorld();
+  }
+
+  // A fresh 150 x 150-tile world.
+  void ResetWorld() {
     m_World = std::make_unique<CGameWorld>();
     m_World->GetMap().Create(150, 150);
   }
