@@ -1,7 +1,8 @@
 #include "platform/gui/GuiButton.h"
 
+#include <SDL_keycode.h>
+
 #include "platform/gui/GuiStyle.h"
-#include "platform/gui/GuiText.h"
 
 CGuiButton::CGuiButton(CGuiDialog* dialog, int id, const std::string& text)
     : CGuiButton(dialog, EGuiControlType::Button, id, text, 2) {}
@@ -25,7 +26,7 @@ bool CGuiButton::HandleMouse(const stGuiMouse& mouse) {
   }
 }
 
-bool CGuiButton::HandleKey(SDL_Keycode key, uint16_t, bool repeat) {
+bool CGuiButton::HandleKey(int32_t key, uint16_t, bool repeat) {
   if (key != SDLK_SPACE) return false;
   if (!repeat) OnClicked();
   return true;
@@ -40,5 +41,5 @@ void CGuiButton::Render(IGuiPainter& painter) {
   painter.DrawRect(rect, HasFocus() ? GuiStyle::kBorderFocus : GuiStyle::kBorder);
   const int element = m_Pressed && GetElementCount() > 1 ? 1 : 0;
   const stGuiElement& caption = m_Elements[static_cast<size_t>(element)];
-  DrawGuiText(painter, FontOf(element), m_Text, rect.Inset(2), caption.m_Format, caption.m_TextColour);
+  painter.DrawTextInRect(FontOf(element), m_Text, rect.Inset(2), caption.m_Format, caption.m_TextColour);
 }

@@ -9,7 +9,7 @@ class CGuiButton : public CGuiStatic {
 
   bool CanHaveFocus() const override { return true; }
   bool HandleMouse(const stGuiMouse& mouse) override;
-  bool HandleKey(SDL_Keycode key, uint16_t modifiers, bool repeat) override;
+  bool HandleKey(int32_t key, uint16_t modifiers, bool repeat) override;
   void OnFocusOut() override { m_Pressed = false; }
   void Render(IGuiPainter& painter) override;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/gui/GuiStyle.h"
-#include "platform/gui/GuiText.h"
 
 CGuiCheckBox::CGuiCheckBox(CGuiDialog* dialog, int id, const std::string& text, bool checked)
     : CGuiButton(dialog, EGuiControlType::CheckBox, id, text, 2), m_Checked(checked) {
@@ -26,5 +25,5 @@ void CGuiCheckBox::Render(IGuiPainter& painter) {
   const stGuiRect label{box.m_X + side + GuiStyle::kTextMargin, rect.m_Y, rect.m_W - side - GuiStyle::kTextMargin,
                         rect.m_H};
   const stGuiElement& caption = m_Elements[0];
-  DrawGuiText(painter, FontOf(0), m_Text, label, caption.m_Format, caption.m_TextColour);
+  painter.DrawTextInRect(FontOf(0), m_Text, label, caption.m_Format, caption.m_TextColour);
 }

@@ -1,10 +1,11 @@
 #include "platform/gui/GuiComboBox.h"
 
+#include <SDL_keycode.h>
+
 #include <algorithm>
 
 #include "platform/gui/GuiDialog.h"
 #include "platform/gui/GuiStyle.h"
-#include "platform/gui/GuiText.h"
 
 CGuiComboBox::CGuiComboBox(CGuiDialog* dialog, int id) : CGuiButton(dialog, EGuiControlType::ComboBox, id, "", 4) {
   m_Elements[2].m_Format = kGuiTextLeft | kGuiTextVCenter;
@@ -115,6 +116,7 @@ bool CGuiComboBox::HandleMouse(const stGuiMouse& mouse) {
         m_Pressed = false;
         return true;
       case stGuiMouse::Up:
+        m_Pressed = false;
         return true;
     }
     return false;
@@ -134,7 +136,7 @@ bool CGuiComboBox::HandleMouse(const stGuiMouse& mouse) {
   }
 }
 
-bool CGuiComboBox::HandleKey(SDL_Keycode key, uint16_t, bool repeat) {
+bool CGuiComboBox::HandleKey(int32_t key, uint16_t, bool repeat) {
   switch (key) {
     case SDLK_UP:
     case SDLK_DOWN: {
@@ -179,7 +181,7 @@ void CGuiComboBox::Render(IGuiPainter& painter) {
   if (const stGuiItem* item = GetSelectedItem()) {
     const stGuiRect text{rect.m_X + GuiStyle::kTextMargin, rect.m_Y, rect.m_W - button - 2 * GuiStyle::kTextMargin,
                          rect.m_H};
-    DrawGuiText(painter, FontOf(0), item->m_Text, text, m_Elements[0].m_Format, m_Elements[0].m_TextColour);
+    painter.DrawTextInRect(FontOf(0), item->m_Text, text, m_Elements[0].m_Format, m_Elements[0].m_TextColour);
   }
 }
 
@@ -190,7 +192,7 @@ void CGuiComboBox::RenderOverlay(IGuiPainter& painter) {
   const int dy = GetDialog()->GetY();
   const stGuiRect drop = GetDropDownRect();
   const stGuiRect screen{drop.m_X + dx, drop.m_Y + dy, drop.m_W, drop.m_H};
-  painter.FillRect(screen, 0xF0101420);
+  painter.FillRect(screen, GuiStyle::kDropDown);
   painter.DrawRect(screen, GuiStyle::kBorderFocus);
   const stGuiRect items = screen.Inset(1);
   const int width = items.m_W - (m_ScrollBar.IsNeeded() ? GuiStyle::kScrollBarWidth : 0);
@@ -203,7 +205,7 @@ void CGuiComboBox::RenderOverlay(IGuiPainter& painter) {
     if (index == m_Highlight) painter.FillRect(line, GuiStyle::kSelection);
     const stGuiElement& text = m_Elements[static_cast<size_t>(element)];
     const stGuiRect textRect{line.m_X + GuiStyle::kTextMargin, line.m_Y, line.m_W - GuiStyle::kTextMargin, line.m_H};
-    DrawGuiText(painter, FontOf(element), m_Items[static_cast<size_t>(index)].m_Text, textRect, text.m_Format,
+    painter.DrawTextInRect(FontOf(element), m_Items[static_cast<size_t>(index)].m_Text, textRect, text.m_Format,
                 text.m_TextColour);
   }
   m_ScrollBar.Render(painter, dx, dy);

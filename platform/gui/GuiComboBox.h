@@ -33,7 +33,7 @@ class CGuiComboBox : public CGuiButton {
 
   bool ContainsPoint(int x, int y) const override;
   bool HandleMouse(const stGuiMouse& mouse) override;
-  bool HandleKey(SDL_Keycode key, uint16_t modifiers, bool repeat) override;
+  bool HandleKey(int32_t key, uint16_t modifiers, bool repeat) override;
   void OnFocusOut() override;
   void Render(IGuiPainter& painter) override;
   void RenderOverlay(IGuiPainter& painter) override;

@@ -1,6 +1,5 @@
 #pragma once
-#include <SDL_keycode.h>
-
+#include <cstdint>
 #include <vector>
 
 #include "platform/gui/GuiTypes.h"
@@ -44,9 +43,9 @@ class CGuiControl {
   // Whether a mouse press at this point is meant for the control.
   virtual bool ContainsPoint(int x, int y) const { return CanHaveFocus() && m_Rect.Contains(x, y); }
 
-  // Each returns true when it took the input.
+  // Each returns true when it took the input. Keys are SDL key codes (SDLK_*).
   virtual bool HandleMouse(const stGuiMouse&) { return false; }
-  virtual bool HandleKey(SDL_Keycode, uint16_t /*modifiers*/, bool /*repeat*/) { return false; }
+  virtual bool HandleKey(int32_t /*key*/, uint16_t /*modifiers*/, bool /*repeat*/) { return false; }
   virtual bool HandleText(const char* /*utf8*/) { return false; }
   virtual void OnFocusIn() {}
   virtual void OnFocusOut() {}

@@ -1,5 +1,7 @@
 #include "platform/gui/GuiDialog.h"
 
+#include <SDL_events.h>
+
 #include <algorithm>
 
 #include "platform/gui/GuiButton.h"
@@ -184,7 +186,7 @@ bool CGuiDialog::DispatchMouse(const stGuiMouse& mouse) {
   return true;
 }
 
-bool CGuiDialog::DispatchKey(SDL_Keycode key, uint16_t modifiers, bool repeat) {
+bool CGuiDialog::DispatchKey(int32_t key, uint16_t modifiers, bool repeat) {
   if (m_pFocus != nullptr && m_pFocus->HandleKey(key, modifiers, repeat)) return true;
   if (key == SDLK_TAB) {
     MoveFocus((modifiers & KMOD_SHIFT) == 0);

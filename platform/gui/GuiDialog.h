@@ -1,6 +1,4 @@
 #pragma once
-#include <SDL_events.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +6,7 @@
 #include "platform/gui/GuiControl.h"
 #include "platform/gui/GuiTypes.h"
 
+union SDL_Event;
 class CGuiButton;
 class CGuiCheckBox;
 class CGuiComboBox;
@@ -82,7 +81,7 @@ class CGuiDialog {
   CGuiControl* Find(int id, const EGuiControlType* type) const;
   bool SendEvent(unsigned event, CGuiControl* control);
   bool DispatchMouse(const stGuiMouse& mouse);
-  bool DispatchKey(SDL_Keycode key, uint16_t modifiers, bool repeat);
+  bool DispatchKey(int32_t key, uint16_t modifiers, bool repeat);
   CGuiControl* ControlAt(int x, int y) const;
   void MoveFocus(bool forward);
   void SetHover(CGuiControl* control);

@@ -1,6 +1,7 @@
 #include "platform/gui/GuiEditBox.h"
 
 #include <SDL_keyboard.h>
+#include <SDL_keycode.h>
 
 #include <cstring>
 
@@ -79,7 +80,7 @@ bool CGuiEditBox::HandleMouse(const stGuiMouse& mouse) {
   }
 }
 
-bool CGuiEditBox::HandleKey(SDL_Keycode key, uint16_t, bool) {
+bool CGuiEditBox::HandleKey(int32_t key, uint16_t, bool) {
   switch (key) {
     case SDLK_BACKSPACE: {
       if (m_Caret == 0) return true;

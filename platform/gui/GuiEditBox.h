@@ -20,7 +20,7 @@ class CGuiEditBox : public CGuiControl {
 
   bool CanHaveFocus() const override { return true; }
   bool HandleMouse(const stGuiMouse& mouse) override;
-  bool HandleKey(SDL_Keycode key, uint16_t modifiers, bool repeat) override;
+  bool HandleKey(int32_t key, uint16_t modifiers, bool repeat) override;
   bool HandleText(const char* utf8) override;
   void OnFocusIn() override;
   void OnFocusOut() override;

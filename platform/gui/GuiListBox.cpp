@@ -1,9 +1,10 @@
 #include "platform/gui/GuiListBox.h"
 
+#include <SDL_keycode.h>
+
 #include <algorithm>
 
 #include "platform/gui/GuiStyle.h"
-#include "platform/gui/GuiText.h"
 
 namespace {
 constexpr int kBorder = 1;
@@ -80,7 +81,7 @@ bool CGuiListBox::HandleMouse(const stGuiMouse& mouse) {
   }
 }
 
-bool CGuiListBox::HandleKey(SDL_Keycode key, uint16_t, bool) {
+bool CGuiListBox::HandleKey(int32_t key, uint16_t, bool) {
   UpdateScrollBar();
   const int page = std::max(1, TextArea().m_H / ItemHeight() - 1);
   int index = m_Selected;
@@ -117,7 +118,7 @@ void CGuiListBox::Render(IGuiPainter& painter) {
     if (index == m_Selected) painter.FillRect(line, GuiStyle::kSelection);
     const stGuiElement& text = m_Elements[static_cast<size_t>(element)];
     const stGuiRect textRect{line.m_X + GuiStyle::kTextMargin, line.m_Y, line.m_W - GuiStyle::kTextMargin, line.m_H};
-    DrawGuiText(painter, FontOf(element), m_Items[static_cast<size_t>(index)].m_Text, textRect, text.m_Format,
+    painter.DrawTextInRect(FontOf(element), m_Items[static_cast<size_t>(index)].m_Text, textRect, text.m_Format,
                 text.m_TextColour);
   }
   m_ScrollBar.Render(painter, dx, dy);

@@ -25,7 +25,7 @@ class CGuiListBox : public CGuiControl {
 
   bool CanHaveFocus() const override { return true; }
   bool HandleMouse(const stGuiMouse& mouse) override;
-  bool HandleKey(SDL_Keycode key, uint16_t modifiers, bool repeat) override;
+  bool HandleKey(int32_t key, uint16_t modifiers, bool repeat) override;
   void Render(IGuiPainter& painter) override;
 
  private:

@@ -1,6 +1,5 @@
 #include "platform/gui/GuiStatic.h"
 
-#include "platform/gui/GuiText.h"
 
 CGuiStatic::CGuiStatic(CGuiDialog* dialog, int id, const std::string& text)
     : CGuiStatic(dialog, EGuiControlType::Static, id, text, 1) {}
@@ -10,5 +9,5 @@ CGuiStatic::CGuiStatic(CGuiDialog* dialog, EGuiControlType type, int id, const s
 
 void CGuiStatic::Render(IGuiPainter& painter) {
   const stGuiElement& text = m_Elements[0];
-  DrawGuiText(painter, FontOf(0), m_Text, ScreenRect(), text.m_Format, text.m_TextColour);
+  painter.DrawTextInRect(FontOf(0), m_Text, ScreenRect(), text.m_Format, text.m_TextColour);
 }

@@ -8,7 +8,8 @@ namespace GuiStyle {
 constexpr uint32_t kFace = 0xC0283850;          // button, check box and combo face
 constexpr uint32_t kFaceHover = 0xE0384C6C;
 constexpr uint32_t kFacePressed = 0xF0182030;
-constexpr uint32_t kField = 0xD0101420;         // edit, list and drop-down background
+constexpr uint32_t kField = 0xD0101420;         // edit and list background
+constexpr uint32_t kDropDown = 0xFF101420;      // opaque: it covers the controls below
 constexpr uint32_t kBorder = 0xFF8090B0;
 constexpr uint32_t kBorderFocus = 0xFFFFFFFF;
 constexpr uint32_t kSelection = 0xFF3060A0;     // selected item, edit caret

@@ -21,13 +21,11 @@ struct stGuiFont {
 };
 
 // Text format flags of an element; combinations as the menu screens use them:
-// 0 left-top, 5 centred both ways, 16 word-break (left-top, wrapped at spaces).
+// 0 left-top, 5 centred both ways, 16 word-break (left-top, wrapped to the width).
 constexpr uint32_t kGuiTextLeft = 0;
 constexpr uint32_t kGuiTextTop = 0;
 constexpr uint32_t kGuiTextCenter = 1;
-constexpr uint32_t kGuiTextRight = 2;
 constexpr uint32_t kGuiTextVCenter = 4;
-constexpr uint32_t kGuiTextBottom = 8;
 constexpr uint32_t kGuiTextWordBreak = 16;
 
 // How one part of a control shows its text: which dialog font, the ARGB colour, the format.
@@ -62,8 +60,7 @@ enum class EGuiControlType { Static, Button, CheckBox, ComboBox, EditBox, ListBo
 // (event, control id, control, the context given with the callback).
 using GuiEventCallback = void (*)(unsigned event, int controlId, CGuiControl* control, void* context);
 
-// What the dialog draws with: plain filled and outlined rectangles and single lines of text.
-// Layout (alignment, wrapping) happens in the GUI itself; see GuiText.h.
+// What the dialog draws with: plain filled and outlined rectangles and text.
 class IGuiPainter {
  public:
   virtual ~IGuiPainter() = default;
@@ -73,6 +70,9 @@ class IGuiPainter {
   virtual void SetClip(const stGuiRect* rect) = 0;
   // One line of UTF-8 text with its top-left corner at (x, y).
   virtual void DrawText(const stGuiFont& font, const std::string& text, int x, int y, uint32_t argb) = 0;
+  // Text placed in the rectangle by the format flags and clipped to it (within any clip set).
+  virtual void DrawTextInRect(const stGuiFont& font, const std::string& text, const stGuiRect& rect, uint32_t format,
+                              uint32_t argb) = 0;
   virtual int TextWidth(const stGuiFont& font, const std::string& text) = 0;
   virtual int LineHeight(const stGuiFont& font) = 0;
 };

@@ -40,23 +40,32 @@ bool CDisplay::CreateWindow(const char* title) {
   return true;
 }
 
-bool CDisplay::ApplyMode(bool windowed, int width, int height) {
+bool ApplyWindowMode(WindowHandle window, CRenderDevice* device, bool windowed, int width, int height) {
+  if (window == nullptr || device == nullptr || width <= 0 || height <= 0 || width > MAX_SIDE ||
+      height > MAX_SIDE) {
+    return false;
+  }
   if (windowed) {
-    if (SDL_SetWindowFullscreen(m_Window, 0) != 0) {
+    if (SDL_SetWindowFullscreen(window, 0) != 0) {
       LogPrint("Unable to leave full screen: %s\n", SDL_GetError());
       return false;
     }
-    SDL_SetWindowSize(m_Window, width, height);
-  } else if (SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowSize(window, width, height);
+  } else if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     LogPrint("Unable to enter full screen: %s\n", SDL_GetError());
     return false;
   }
   // The back buffer is W x H in both modes; SDL scales it to the window and maps the mouse back.
-  if (SDL_RenderSetLogicalSize(m_Device->GetNative(), width, height) != 0) {
+  if (SDL_RenderSetLogicalSize(device->GetNative(), width, height) != 0) {
     LogPrint("Unable to set the back-buffer size: %s\n", SDL_GetError());
     return false;
   }
-  m_Device->SetBackBufferSize(width, height);
+  device->SetBackBufferSize(width, height);
+  return true;
+}
+
+bool CDisplay::ApplyMode(bool windowed, int width, int height) {
+  if (!ApplyWindowMode(m_Window, m_Device.get(), windowed, width, height)) return false;
   m_Desc = stDeviceDesc{width, height, windowed};
   ApplyCursor();
   return true;
@@ -72,14 +81,19 @@ bool CDisplay::CreateDevice(bool windowed, int width, int height) {
       return false;
     }
     m_Device->Clear();
-    if (m_OnCreated && !m_OnCreated(m_Device.get(), m_Desc)) return false;
-  } else {
-    if (m_OnLost) m_OnLost();
-    if (!ApplyMode(windowed, width, height)) return false;
-    m_Device->Clear();
+    // A first device that its users refuse is taken down again, so the next call starts afresh.
+    if ((m_OnCreated && !m_OnCreated(m_Device.get(), m_Desc)) || (m_OnReset && !m_OnReset(m_Device.get(), m_Desc))) {
+      if (m_OnLost) m_OnLost();
+      if (m_OnDestroyed) m_OnDestroyed();
+      m_Device.reset();
+      return false;
+    }
+    return true;
   }
-  if (m_OnReset && !m_OnReset(m_Device.get(), m_Desc)) return false;
-  return true;
+  if (m_OnLost) m_OnLost();
+  if (!ApplyMode(windowed, width, height)) return false;
+  m_Device->Clear();
+  return !m_OnReset || m_OnReset(m_Device.get(), m_Desc);
 }
 
 void CDisplay::SetCursorSettings(bool showInFullscreen, bool clipInFullscreen) {
@@ -92,7 +106,7 @@ void CDisplay::ApplyCursor() {
   if (m_Window == nullptr) return;
   bool fullscreen = !m_Desc.windowed;
   SDL_ShowCursor(!fullscreen || m_ShowCursorFullscreen ? SDL_ENABLE : SDL_DISABLE);
-  SDL_SetWindowGrab(m_Window, fullscreen && m_ClipCursorFullscreen ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowMouseGrab(m_Window, fullscreen && m_ClipCursorFullscreen ? SDL_TRUE : SDL_FALSE);
 }
 
 bool CDisplay::SetCursorImage(const stImage& image, int hotX, int hotY) {

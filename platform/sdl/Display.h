@@ -39,7 +39,8 @@ class CDisplay {
   CDisplay(const CDisplay&) = delete;
   CDisplay& operator=(const CDisplay&) = delete;
 
-  // A created or reset callback answering false makes CreateDevice fail.
+  // A created or reset callback answering false makes CreateDevice fail; a first device is then
+  // taken down again (lost, destroyed).
   void SetDeviceCreatedCallback(DeviceCallback callback) { m_OnCreated = std::move(callback); }
   void SetDeviceResetCallback(DeviceCallback callback) { m_OnReset = std::move(callback); }
   void SetDeviceLostCallback(Callback callback) { m_OnLost = std::move(callback); }
@@ -99,3 +100,7 @@ class CDisplay {
 
 // The process's display (there is one window per run).
 CDisplay& GetDisplay();
+
+// Puts a window and its renderer into a mode: windowed at W x H, or desktop full screen with a
+// back buffer of W x H. False (with a diagnostic) when SDL refuses.
+bool ApplyWindowMode(WindowHandle window, CRenderDevice* device, bool windowed, int width, int height);

@@ -20,7 +20,7 @@ constexpr stFaceSubstitute FACE_TABLE[] = {
     {"Trebuchet MS", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
     {"Arial", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
 };
-constexpr const char* FONT_FOLDERS[] = {"/usr/share/fonts/truetype/dejavu/", "fonts/"};
+constexpr const char* FONT_FOLDERS[] = {"/usr/share/fonts/truetype/dejavu/", "fonts/", ""};
 constexpr int BOLD_WEIGHT = 600;
 constexpr size_t CACHE_LIMIT = 512;
 constexpr size_t MAX_TEXT_BYTES = 4096;
@@ -81,6 +81,31 @@ std::string TextToUtf8(const char* text) {
       out.push_back(static_cast<char>(0xC0 | s[i] >> 6));
       out.push_back(static_cast<char>(0x80 | (s[i] & 0x3F)));
       ++i;
+    }
+  }
+  return out;
+}
+
+std::string WideTextToUtf8(const wchar_t* text) {
+  std::string out;
+  if (text == nullptr) return out;
+  for (size_t i = 0; text[i] != 0 && out.size() < MAX_TEXT_BYTES; ++i) {
+    uint32_t cp = static_cast<uint32_t>(text[i]);
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | cp >> 6));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | cp >> 12));
+      out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | cp >> 18));
+      out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
   }
   return out;

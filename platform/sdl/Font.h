@@ -10,7 +10,8 @@ class CTexture;
 
 // The font file that stands in for a face name and weight (DejaVu Sans and DejaVu Sans Bold for
 // the faces the game names; unknown faces get DejaVu Sans). Looked up in the system's font
-// folder first, then in "fonts/" below the current (data) directory. Empty when neither exists.
+// folder first, then in "fonts/" below the current (data) directory, then in that directory
+// itself. Empty when none has it.
 std::string FontFileForFace(const char* face, int weight);
 
 // A font of one face, weight and pixel height (the height of a line: ascent plus descent).
@@ -53,3 +54,6 @@ class CFont {
 // The text shown for bytes that are not valid UTF-8: each such byte is read as Latin-1, so
 // text from a peer or a file is always drawn as it stands, never interpreted.
 std::string TextToUtf8(const char* text);
+
+// UTF-8 of wide text (UTF-32 code points; invalid ones become U+FFFD).
+std::string WideTextToUtf8(const wchar_t* text);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/Log.h"
@@ -18,6 +19,8 @@ namespace {
 // Coordinates beyond this are not on any screen; they also keep SDL's integer maths in range.
 constexpr float MAX_COORD = 1.0e6f;
 constexpr int MAX_POINTS = 1 << 20;
+constexpr size_t SPRITE_CACHE_BYTES = 8u << 20;
+constexpr float MAX_CACHED_SIDE = 1024.0f;
 
 SDL_Color ToSdlColour(uint32_t argb) {
   return SDL_Color{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb),
@@ -31,12 +34,16 @@ SDL_Rect ToSdlRect(const stRect& r) { return SDL_Rect{r.left, r.top, r.Width(), 
 
 CRenderDevice::CRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height)
     : m_Renderer(renderer), m_Surface(surface), m_Width(width), m_Height(height),
-      m_Points(std::make_unique<stPointScratch>()) {
+      m_SpriteCache(std::make_unique<CSpriteCache>(SPRITE_CACHE_BYTES)), m_Points(std::make_unique<stPointScratch>()) {
   SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  m_Software = SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  m_UseSpriteCache = m_Software;
   Clear();
 }
 
 CRenderDevice::~CRenderDevice() {
+  m_SpriteCache->Clear();
   while (m_Textures != nullptr) {
     CTexture* texture = m_Textures;
     m_Textures = texture->m_Next;
@@ -89,9 +96,15 @@ void CRenderDevice::Unlink(CTexture* texture) {
   else m_Textures = texture->m_Next;
   if (texture->m_Next != nullptr) texture->m_Next->m_Prev = texture->m_Prev;
   texture->m_Prev = texture->m_Next = nullptr;
+  if (texture->GetPixels() != nullptr) m_SpriteCache->Forget(texture->GetId());
 }
 
-CTexture* CRenderDevice::CreateTexture(const stImage& image) {
+void CRenderDevice::SetSpriteCacheEnabled(bool enabled) {
+  m_UseSpriteCache = enabled;
+  if (!enabled) m_SpriteCache->Clear();
+}
+
+CTexture* CRenderDevice::CreateTexture(const stImage& image, bool keepPixels) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
     return nullptr;
@@ -103,9 +116,13 @@ CTexture* CRenderDevice::CreateTexture(const stImage& image) {
     return nullptr;
   }
   SDL_UpdateTexture(native, nullptr, image.pixels.data(), image.width * 4);
-  SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+  // Blending an opaque picture changes nothing; copying it is much cheaper on the CPU.
+  bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p >= 0xFF000000u; });
+  SDL_SetTextureBlendMode(native, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
-  return new CTexture(this, native, image.width, image.height);
+  std::unique_ptr<stImage> pixels;
+  if (keepPixels && m_Software) pixels = std::make_unique<stImage>(image);
+  return new CTexture(this, native, image.width, image.height, opaque, std::move(pixels));
 }
 
 CTexture* CRenderDevice::CreateTextureFromSurface(SDL_Surface* surface) {
@@ -114,7 +131,7 @@ CTexture* CRenderDevice::CreateTextureFromSurface(SDL_Surface* surface) {
   if (native == nullptr) return nullptr;
   SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
-  return new CTexture(this, native, surface->w, surface->h);
+  return new CTexture(this, native, surface->w, surface->h, false, nullptr);
 }
 
 CTexture* CRenderDevice::LoadTexture(const char* fileName, uint32_t colourKey) {
@@ -160,6 +177,7 @@ void CRenderDevice::DrawSprite(const CTexture* texture, const stRect* source, fl
   if (!Sane(x) || !Sane(y) || !Sane(w) || !Sane(h) || !std::isfinite(rotation) || w <= 0.0f || h <= 0.0f) return;
   SDL_Rect src;
   if (source != nullptr) src = ToSdlRect(*source);
+  if (m_UseSpriteCache && DrawCachedSprite(texture, source, x, y, w, h, rotation)) return;
   SDL_FRect dst{x, y, w, h};
   if (rotation == 0.0f) {
     SDL_RenderCopyF(m_Renderer, texture->GetNative(), source != nullptr ? &src : nullptr, &dst);
@@ -168,6 +186,30 @@ void CRenderDevice::DrawSprite(const CTexture* texture, const stRect* source, fl
     SDL_RenderCopyExF(m_Renderer, texture->GetNative(), source != nullptr ? &src : nullptr, &dst, degrees, nullptr,
                       SDL_FLIP_NONE);
   }
+}
+
+bool CRenderDevice::DrawCachedSprite(const CTexture* texture, const stRect* source, float x, float y, float w,
+                                     float h, float rotation) {
+  const stImage* pixels = texture->GetPixels();
+  if (pixels == nullptr || w > MAX_CACHED_SIDE || h > MAX_CACHED_SIDE) return false;
+  int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+  if (iw <= 0 || ih <= 0) return false;
+  stRect src = source != nullptr ? *source : stRect{0, 0, texture->GetWidth(), texture->GetHeight()};
+  // An unturned, unstretched sprite is a plain blit already.
+  if (rotation == 0.0f && src.Width() == iw && src.Height() == ih) return false;
+  // The centre, to the nearest half pixel.
+  long cx2 = std::lround((x + w * 0.5f) * 2.0f), cy2 = std::lround((y + h * 0.5f) * 2.0f);
+  int halfX = static_cast<int>(cx2 & 1), halfY = static_cast<int>(cy2 & 1);
+  uint32_t bits;
+  std::memcpy(&bits, &rotation, sizeof bits);
+  CSpriteCache::stKey key{texture->GetId(), src.left, src.top, src.right, src.bottom, iw, ih, bits, halfX, halfY};
+  CTexture* picture = m_SpriteCache->Get(*this, key, *pixels, rotation);
+  if (picture == nullptr) return true;  // nothing to draw (the source lies outside the texture)
+  SDL_Rect dst{static_cast<int>((cx2 - halfX) / 2) - picture->GetWidth() / 2,
+               static_cast<int>((cy2 - halfY) / 2) - picture->GetHeight() / 2, picture->GetWidth(),
+               picture->GetHeight()};
+  SDL_RenderCopy(m_Renderer, picture->GetNative(), nullptr, &dst);
+  return true;
 }
 
 void CRenderDevice::SetDrawColour(uint32_t colour) {
@@ -218,6 +260,8 @@ void CRenderDevice::DrawPoints(const CTexture* texture, const stPointVertex* poi
   }
   if (v.empty()) return;
   SDL_Texture* native = texture != nullptr ? texture->GetNative() : nullptr;
+  // Point sprites are a few pixels wide: unfiltered sampling looks the same and costs far less.
+  if (native != nullptr) SDL_SetTextureScaleMode(native, SDL_ScaleModeNearest);
   SDL_RenderGeometry(m_Renderer, native, v.data(), static_cast<int>(v.size()), idx.data(),
                      static_cast<int>(idx.size()));
 }
@@ -283,6 +327,8 @@ void CRenderDevice::Clear(uint32_t colour) {
   if (clipped) SDL_RenderSetClipRect(m_Renderer, &clip);
 }
 
+void CRenderDevice::Flush() { SDL_RenderFlush(m_Renderer); }
+
 void CRenderDevice::RequestScreenshot(const std::string& fileName) { m_ScreenshotFile = fileName; }
 
 void CRenderDevice::Present() {
@@ -297,15 +343,17 @@ void CRenderDevice::Present() {
 
 bool CRenderDevice::ReadPixels(stImage& out) {
   out = stImage();
-  // The viewport in output pixels: with a logical size, SDL keeps it scaled and centred.
+  // The viewport in output pixels. With a logical size SDL scales the picture and centres it;
+  // its logical offset is rounded, so the offset is worked out from the centring instead.
   SDL_Rect viewport;
   SDL_RenderGetViewport(m_Renderer, &viewport);
   float sx = 1.0f, sy = 1.0f;
   SDL_RenderGetScale(m_Renderer, &sx, &sy);
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(m_Renderer, &outW, &outH) != 0) return false;
-  SDL_Rect area{static_cast<int>(std::floor(viewport.x * sx)), static_cast<int>(std::floor(viewport.y * sy)),
-                static_cast<int>(std::floor(viewport.w * sx)), static_cast<int>(std::floor(viewport.h * sy))};
+  int w = std::min(outW, static_cast<int>(std::lround(viewport.w * sx)));
+  int h = std::min(outH, static_cast<int>(std::lround(viewport.h * sy)));
+  SDL_Rect area{(outW - w) / 2, (outH - h) / 2, w, h};
   SDL_Rect whole{0, 0, outW, outH};
   if (!SDL_IntersectRect(&area, &whole, &area)) return false;
   out.width = area.w;

@@ -6,6 +6,7 @@
 #include "platform/sdl/Font.h"
 #include "platform/sdl/Geometry.h"
 #include "platform/sdl/Image.h"
+#include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/Texture.h"
 
 struct SDL_Renderer;
@@ -34,7 +35,8 @@ class CRenderDevice {
   // The file may be a PNG (or another format SDL2_image reads) or an uncompressed 32-bit DDS.
   // Pixels equal to colourKey become fully transparent; 0 means no key.
   CTexture* LoadTexture(const char* fileName, uint32_t colourKey);
-  CTexture* CreateTexture(const stImage& image);
+  // keepPixels: keep a copy for transforming sprites here (only where the device does that).
+  CTexture* CreateTexture(const stImage& image, bool keepPixels = true);
   CTexture* CreateTextureFromSurface(SDL_Surface* surface);
 
   // Fonts by face name, pixel height and weight (700 and above: bold). Caller owns; null on failure.
@@ -53,6 +55,7 @@ class CRenderDevice {
 
   // One textured square of pointSize x pointSize per point, centred on it, coloured by the
   // point's colour (modulating the texture; untextured when texture is null). One draw call.
+  // A texture drawn as points is sampled unfiltered from then on.
   void DrawPoints(const CTexture* texture, const stPointVertex* points, int count, float pointSize);
 
   // Text, drawn as it stands (never a format). DrawText puts the top-left of the first line at
@@ -67,6 +70,7 @@ class CRenderDevice {
   // Frame: Clear fills the back buffer; Present shows it and clears it to black at once, so the
   // next frame starts on black. A requested screenshot is read back just before the present.
   void Clear(uint32_t colour = 0xFF000000);
+  void Flush();  // hands what was drawn so far to the renderer (order is kept regardless)
   void Present();
   void RequestScreenshot(const std::string& fileName);  // JPEG; a failure writes no file
   bool HasPendingScreenshot() const { return !m_ScreenshotFile.empty(); }
@@ -77,12 +81,21 @@ class CRenderDevice {
 
   SDL_Renderer* GetNative() const { return m_Renderer; }
 
+  // The software renderer turns every sprite on every draw; there stretched and rotated sprites
+  // are transformed once and kept (the cache is on for it, off for hardware renderers).
+  bool IsSoftware() const { return m_Software; }
+  void SetSpriteCacheEnabled(bool enabled);
+  bool IsSpriteCacheEnabled() const { return m_UseSpriteCache; }
+  const CSpriteCache& GetSpriteCache() const { return *m_SpriteCache; }
+
  private:
   friend class CTexture;
   CRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
   void Link(CTexture* texture);
   void Unlink(CTexture* texture);
   void SetDrawColour(uint32_t colour);
+  bool DrawCachedSprite(const CTexture* texture, const stRect* source, float x, float y, float w, float h,
+                        float rotation);
 
   SDL_Renderer* m_Renderer;
   SDL_Surface* m_Surface;  // memory target of an offscreen device, else null
@@ -90,5 +103,8 @@ class CRenderDevice {
   int m_Height;
   CTexture* m_Textures = nullptr;  // live textures, detached when the device goes
   std::string m_ScreenshotFile;
+  bool m_Software = false;
+  bool m_UseSpriteCache = false;
+  std::unique_ptr<CSpriteCache> m_SpriteCache;
   std::unique_ptr<struct stPointScratch> m_Points;  // DrawPoints' buffers, kept between frames
 };

@@ -4,8 +4,14 @@
 
 #include "platform/sdl/RenderDevice.h"
 
-CTexture::CTexture(CRenderDevice* device, SDL_Texture* native, int width, int height)
-    : m_Device(device), m_Native(native), m_Width(width), m_Height(height) {
+namespace {
+uint64_t g_NextTextureId = 1;
+}  // namespace
+
+CTexture::CTexture(CRenderDevice* device, SDL_Texture* native, int width, int height, bool opaque,
+                   std::unique_ptr<stImage> pixels)
+    : m_Device(device), m_Native(native), m_Width(width), m_Height(height), m_Id(g_NextTextureId++),
+      m_Opaque(opaque), m_Pixels(std::move(pixels)) {
   if (m_Device != nullptr) m_Device->Link(this);
 }
 

@@ -13,7 +13,6 @@
 #include "platform/gui/GuiListBox.h"
 #include "platform/gui/GuiResourceManager.h"
 #include "platform/gui/GuiStatic.h"
-#include "platform/gui/GuiText.h"
 #include "tests/gui/FakePainter.h"
 
 namespace {
@@ -157,6 +156,10 @@ TEST_F(GuiDialogTest, CallbackThatRebuildsTheScreenIsSafe) {
     EXPECT_EQ(control->GetID(), 15);
     m_Dialog.AddButton(15, "OK", 350, 550, 100, 50);
     m_Dialog.AddEditBox(6, "Player", 400, 200, 150, 35);
+    // A frame drawn from inside the event (as the key capture does) shows the new screen only.
+    m_Painter.m_Calls.clear();
+    m_Dialog.OnRender(0.0f);
+    EXPECT_NE(m_Painter.FindText("OK"), -1);
   };
   Click(400, 575);
   EXPECT_EQ(rebuilds, 1);
@@ -475,33 +478,28 @@ TEST_F(GuiDialogTest, ElementsCarryFontColourAndFormat) {
   const CFakePainter::stCall& left = m_Painter.m_Calls[static_cast<size_t>(a)];
   EXPECT_EQ(left.m_Rect.m_X, 100);
   EXPECT_EQ(left.m_Rect.m_Y, 150);
+  EXPECT_EQ(left.m_Rect.m_W, 125);
+  EXPECT_EQ(left.m_Format, 0u);
   EXPECT_EQ(left.m_Colour, 0xFF6464C8u);
   EXPECT_EQ(left.m_FontHeight, 24);
   const int b = m_Painter.FindText("NumPad 8");
   ASSERT_NE(b, -1);
   const CFakePainter::stCall& centred = m_Painter.m_Calls[static_cast<size_t>(b)];
-  EXPECT_EQ(centred.m_Rect.m_X, 225 + (150 - 64) / 2);
-  EXPECT_EQ(centred.m_Rect.m_Y, 120 + (35 - 24) / 2);
+  EXPECT_EQ(centred.m_Rect.m_X, 225);
+  EXPECT_EQ(centred.m_Rect.m_H, 35);
+  EXPECT_EQ(centred.m_Format, 5u);
   EXPECT_EQ(centred.m_Colour, 0xFF0000FFu);
-}
 
-TEST(GuiTextTest, WordBreakWrapsAtSpaces) {
-  CFakePainter painter;
-  const stGuiFont font{"Trebuchet MS", 18, 400};
-  const stGuiRect rect{10, 20, 100, 200};  // 12 bytes a line
-  const auto lines = LayoutGuiText(painter, font, "Well balanced with plenty of spunk.", rect, kGuiTextWordBreak);
-  std::vector<std::string> texts;
-  for (const auto& line : lines) texts.push_back(line.m_Text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"Well", "balanced", "with plenty", "of spunk."}));
-  EXPECT_EQ(lines[0].m_X, 10);
-  EXPECT_EQ(lines[3].m_Y, 20 + 3 * 18);
-
-  const auto single = LayoutGuiText(painter, font, "Well balanced with plenty", rect, kGuiTextLeft);
-  ASSERT_EQ(single.size(), 1u);
-  const auto lines2 = LayoutGuiText(painter, font, "a\nbb", rect, kGuiTextRight | kGuiTextBottom);
-  ASSERT_EQ(lines2.size(), 2u);
-  EXPECT_EQ(lines2[0].m_X, 110 - 8);
-  EXPECT_EQ(lines2[1].m_Y, 220 - 18);
+  // Word-break is passed on for the ship description.
+  CGuiStatic* description = m_Dialog.AddStatic(18, "Big, bad mofo!", 450, 300, 200, 200);
+  description->GetElement(0)->SetFont(2);
+  description->GetElement(0)->SetTextFormat(kGuiTextWordBreak);
+  m_Painter.m_Calls.clear();
+  m_Dialog.OnRender(0.0f);
+  const int c = m_Painter.FindText("Big, bad mofo!");
+  ASSERT_NE(c, -1);
+  EXPECT_EQ(m_Painter.m_Calls[static_cast<size_t>(c)].m_Format, 16u);
+  EXPECT_EQ(m_Painter.m_Calls[static_cast<size_t>(c)].m_FontHeight, 18);
 }
 
 TEST_F(GuiDialogTest, NothingIsDrawnWithoutAPainter) {
