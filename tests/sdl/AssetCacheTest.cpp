@@ -10,7 +10,7 @@
 #include "client/AssetCache.h"
 #include "client/Draw2D.h"
 #include "platform/sdl/RenderDevice.h"
-#include "tests/sdl/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 // Runs each case inside its own temporary data directory.

@@ -7,7 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/sdl/Display.h"
-#include "tests/sdl/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 class DisplayTest : public ::testing::Test {
