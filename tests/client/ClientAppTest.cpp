@@ -82,7 +82,7 @@ TEST_P(ClientConfigFile, ReadsWhatIsUsableAndKeepsTheDefaultsOtherwise) {
   stClientWorld client;
   CTempDir dir;
   CWorkingDirectory cwd(dir.Path());
-  dir.Write("client_config.lua", c.m_Text);
+  WriteText(dir, "client_config.lua", c.m_Text);
   CLogCapture log;
   client.m_App->LoadConfig();
   EXPECT_EQ(client.m_App->IsDebug(), c.m_Debug);
