@@ -3,14 +3,13 @@
 #include <filesystem>
 
 #include "client/ClientGlobals.h"
+#include "client/EntityHandlers.h"
 #include "client/StateConnect.h"
 #include "client/StateMain.h"
 #include "entities/ClientEntityLinks.h"
 #include "platform/Clock.h"
 #include "platform/sdl/Keyboard.h"
 
-extern uint32_t g_LastServerFrameTime;
-extern bool g_ServerFrameAccepted;
 
 void CRecordingNetLib::Send(INetMessage* message) {
   stSent sent;
