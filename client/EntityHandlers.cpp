@@ -1,0 +1,178 @@
+// The client's handlers of the entity messages: entity information, server frames and entity
+// deaths. The client builds, places and removes its entities only here.
+#include "client/EntityHandlers.h"
+
+#include <cmath>
+
+#include "client/ClientApp.h"
+#include "client/ClientGlobals.h"
+#include "client/StateMain.h"
+#include "core/EventDispatcher.h"
+#include "core/FrameTimer.h"
+#include "core/GameWorld.h"
+#include "core/NetEntity.h"
+#include "core/ShipConfiguration.h"
+#include "entities/ClientSide.h"
+#include "entities/EntityByType.h"
+#include "entities/EntityUnknown.h"
+#include "net/ClientMessages.h"
+#include "net/NetLibClient.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+
+uint32_t g_LastServerFrameTime = 0;
+bool g_ServerFrameAccepted = false;
+
+namespace ClientNet {
+
+namespace {
+
+constexpr uint16_t kEntityAppearedEvent = 6;
+// Frame-timer steps (33 ms each) between two requests for the same unknown id.
+constexpr uint32_t kRequestRepeatSteps = 10;
+
+using CUnknown = TEntityUnknown<Client>;
+
+bool IsFinite(const stPosition& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+void SendEntityRequest(uint32_t id) {
+  TNetReqEntity<CNetMsgNone> request;
+  request.SetEntityId(id);
+  g_pNetLib->Send(&request);
+}
+
+uint32_t FrameStep() { return g_pFrameTimer != nullptr ? g_pFrameTimer->GetCount() : 0; }
+
+// The size an exploding entity takes; 0 for kinds that just go.
+uint16_t ExplosionSize(int32_t type) {
+  switch (type) {
+    case ET_MORTAR: return 300;
+    case ET_MISSILE: return 64;
+    case ET_MINE:
+    case ET_ELECMINE: return 96;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void CNetEntityInfo::Process() {
+  if (m_EntityId == 0) {
+    LogPrint("Rejected entity info without an id!\n");
+    return;
+  }
+  if (!IsFinite(m_Position) || !std::isfinite(m_VelocityX) || !std::isfinite(m_VelocityY)) {
+    LogPrint("Rejected entity info with bad values for: %u\n", m_EntityId);
+    return;
+  }
+  INetEntity* known = g_pGameWorld->FindNetEntity(m_EntityId);
+  if (known != nullptr && known->GetType() != ET_UNKNOWN) return;
+
+  LogPrint("In CNetEntityInfo\n");
+  if (known != nullptr) delete known;
+
+  CGameEntity* entity = CreateEntityOfType<Client>(static_cast<int32_t>(m_Kind), g_pGameWorld);
+  if (entity == nullptr) return;
+  INetEntity* net = entity->GetNet();
+  if (net == nullptr) {
+    delete entity;
+    return;
+  }
+  LogPrint("Entity Info recieved for: %d\n", static_cast<int>(m_EntityId));
+  net->SetNetId(m_EntityId);
+  entity->SetConfigId(m_ConfigId);
+  if (m_Kind == ET_PLAYER || m_Kind == ET_AISHIP) entity->SetAnimation(entity->GetShipTypeName(), "Normal");
+  LogPrint("Entity spawned config(%s): %d, %d\n", GetName(), static_cast<int>(m_ConfigId),
+           static_cast<int>(CShipConfiguration::GetConfigData(m_ConfigId)->m_ShipType));
+  if (HasName()) entity->SetName(GetName());
+  entity->SetVelocity(CVector(m_VelocityX, m_VelocityY));
+  if (m_Own) {
+    if (CStateMain* main = g_pClientApp->GetMainState()) main->SetLocalPlayerId(entity->GetId());
+  }
+  net->SetPosition(m_Position);
+  LogPrint("InitVel: %g,%g\n", static_cast<double>(m_VelocityX), static_cast<double>(m_VelocityY));
+  LogPrint("InitLoc: %g,%g\n", static_cast<double>(m_Position.x), static_cast<double>(m_Position.y));
+  const uint32_t type = static_cast<uint32_t>(entity->GetType());
+  g_pEventDispatcher->Dispatch(stGameEvent(kEntityAppearedEvent, entity->GetId(), type, entity->GetPosition()));
+}
+
+bool CNetServerFrame::ReadEntityState(CEntityInfo* scratch, uint8_t n) {
+  if (scratch == nullptr) return false;
+  stNetFrameEntry entry;
+  if (!ReadEntry(n, &entry)) return false;
+  scratch->m_NetChanged = entry.m_Changed;
+  scratch->m_Id = entry.m_Id;
+  if (entry.m_Changed & stNetFrameEntry::POSITION) scratch->m_Position = entry.m_Position;
+  if (entry.m_Changed & stNetFrameEntry::ANGLE) scratch->m_Angle = entry.m_Angle;
+  return true;
+}
+
+void CNetServerFrame::Process() {
+  // Wrap-safe: a stamp is older when the last accepted one lies after it.
+  if (g_ServerFrameAccepted && TickAfter(g_LastServerFrameTime, m_Stamp)) {
+    LogPrint("Rejected server frame!\n");
+    return;
+  }
+  g_LastServerFrameTime = m_Stamp;
+  g_ServerFrameAccepted = true;
+
+  CEntityInfo scratch;
+  for (unsigned i = 0; i < m_Count; ++i) {
+    if (!ReadEntityState(&scratch, static_cast<uint8_t>(i))) {
+      LogPrint("Server frame shorter than its entities!\n");
+      break;
+    }
+    const uint32_t id = scratch.m_Id;
+    const uint8_t changed = scratch.m_NetChanged;
+    const bool badPosition = (changed & stNetFrameEntry::POSITION) && !IsFinite(scratch.m_Position);
+    const bool badAngle = (changed & stNetFrameEntry::ANGLE) && !std::isfinite(scratch.m_Angle);
+    if (id == 0 || badPosition || badAngle) {
+      LogPrint("Rejected entity state in server frame: %u\n", id);
+      continue;
+    }
+
+    INetEntity* entity = g_pGameWorld->FindNetEntity(id);
+    bool requested = false;
+    if (entity == nullptr) {
+      CUnknown* placeholder = new CUnknown(g_pGameWorld, id);
+      placeholder->m_RequestStep = FrameStep();
+      LogPrint("Created temp entity: %d\n", static_cast<int>(id));
+      SendEntityRequest(id);
+      requested = true;
+      entity = placeholder;
+    }
+    entity->m_LastUpdate = GetTickCount();
+    if (!requested && entity->GetType() == ET_UNKNOWN) {
+      if (CUnknown* placeholder = dynamic_cast<CUnknown*>(entity)) {
+        const uint32_t step = FrameStep();
+        if (step - placeholder->m_RequestStep > kRequestRepeatSteps) {
+          placeholder->m_RequestStep = step;
+          SendEntityRequest(id);
+        }
+      }
+    }
+    if (changed & stNetFrameEntry::POSITION) {
+      entity->m_Position.x = scratch.m_Position.x;
+      entity->m_Position.y = scratch.m_Position.y;
+    }
+    if (changed & stNetFrameEntry::ANGLE) entity->m_Angle = scratch.m_Angle;
+  }
+}
+
+void CNetEntityDeath::Process() {
+  for (;;) {
+    INetEntity* entity = g_pGameWorld->FindNetEntity(m_EntityId);
+    LogPrint("Entity Death message recieved\n");
+    if (entity == nullptr) return;
+    const uint16_t size = ExplosionSize(entity->GetType());
+    if (size != 0) {
+      entity->SetAnimation("Explosion", "Normal");
+      entity->SetWidth(size);
+      entity->SetHeight(size);
+      return;
+    }
+    delete entity;
+  }
+}
+
+}  // namespace ClientNet

@@ -1,0 +1,14 @@
+Weapon_Primary = 57;
+Weapon_Secondary = 56;
+Weapon_Primary_Aux = 29;
+Weapon_Secondary_Aux = 42;
+Support_1 = 16;
+Support_2 = 17;
+Support_3 = 18;
+Movement_Forward = 72;
+Movement_Reverse = 80;
+Movement_AfterBurner = 82;
+Movement_Strafe_Left = 71;
+Movement_Strafe_Right = 73;
+Movement_Turn_Left = 75;
+Movement_Turn_Right = 77;
