@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "client/AnimationFile.h"
+#include "client/DxInput.h"
 #include "client/GameView.h"
 #include "client/StateMain.h"
 #include "client/StateMenu.h"
@@ -31,6 +32,8 @@ void ViewTest::SetUp() {
   WriteImage("ScoreBG.png", 16, 16, kScoreBackground);
   WriteImage("mv_logo.png", 16, 16, kMakerLogo);
   WriteImage("fz_logo.png", 16, 16, kGameLogo);
+  // The input system as the start-up makes it; the first state entered opens the keyboard.
+  ASSERT_EQ(m_Client->m_Input->Init(), 0);
   // Every key up unless a test holds one.
   SetFakeKeyboard(true, {});
 }
