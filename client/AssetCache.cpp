@@ -1,8 +1,15 @@
 #include "client/AssetCache.h"
 
+#include "client/Draw2D.h"
 #include "platform/sdl/Texture.h"
 
 CAssetCache* g_pAssetCache = nullptr;
+
+AnimationTextureLoader CAssetCache::LoadThroughDraw2D() {
+  return [](const std::string& fileName, uint32_t colourKey) -> CTexture* {
+    return g_pDraw2D != nullptr ? g_pDraw2D->LoadTextureKeyed(fileName.c_str(), colourKey) : nullptr;
+  };
+}
 
 CAssetCache::CAssetCache(AnimationTextureLoader loader) : m_Loader(std::move(loader)) {}
 
@@ -14,64 +21,81 @@ CAssetCache::~CAssetCache() {
 
 CAnimationSet* CAssetCache::GetAnimationSet(const char* name) {
   if (name == nullptr) return nullptr;
-  auto it = m_AnimationSets.find(name);
-  if (it != m_AnimationSets.end()) return it->second.get();
+  auto found = m_AnimationSets.find(name);
+  if (found != m_AnimationSets.end()) return found->second;
   if (!LoadAnimationSet(name)) return nullptr;
-  return m_AnimationSets.find(name)->second.get();
+  return m_AnimationSets[name];
 }
 
 bool CAssetCache::LoadAnimationSet(const char* name) {
   if (name == nullptr) return false;
-  auto set = std::make_unique<CAnimationSet>(name, m_Loader);
-  if (!set->IsLoaded()) return false;
-  m_AnimationSets[name] = std::move(set);
+  auto* set = new CAnimationSet(name, m_Loader);
+  if (!set->IsLoaded()) {
+    delete set;
+    return false;
+  }
+  CAnimationSet*& slot = m_AnimationSets[name];
+  delete slot;
+  slot = set;
   return true;
 }
 
 CAnimation* CAssetCache::GetTileAnimation(const char* name) {
   if (name == nullptr) return nullptr;
-  auto it = m_TileAnimations.find(name);
-  if (it != m_TileAnimations.end()) return it->second.get();
-  if (!LoadTileAnimation(name)) return nullptr;
-  return m_TileAnimations.find(name)->second.get();
+  auto found = m_TileAnimations.find(name);
+  if (found != m_TileAnimations.end()) return found->second;
+  LoadTileAnimation(name);
+  return m_TileAnimations[name];
 }
 
 bool CAssetCache::LoadTileAnimation(const char* name) {
   if (name == nullptr) return false;
-  m_TileAnimations[name] = std::make_unique<CAnimation>(name, m_Loader);
-  return true;
+  auto* animation = new CAnimation(std::string(name), m_Loader);
+  CAnimation*& slot = m_TileAnimations[name];
+  delete slot;
+  slot = animation;
+  return animation->IsLoaded();
 }
 
 void CAssetCache::AddTexture(const std::string& name, CTexture* texture) {
-  auto it = m_Textures.find(name);
-  if (it == m_Textures.end()) {
-    m_Textures.emplace(name, std::unique_ptr<CTexture>(texture));
-  } else if (it->second.get() != texture) {
-    it->second.reset(texture);
-  }
+  CTexture*& slot = m_Textures[name];
+  if (slot != texture) delete slot;
+  slot = texture;
 }
 
 CTexture* CAssetCache::FindTexture(const std::string& name) const {
-  auto it = m_Textures.find(name);
-  return it != m_Textures.end() ? it->second.get() : nullptr;
+  auto found = m_Textures.find(name);
+  return found != m_Textures.end() ? found->second : nullptr;
 }
 
-void CAssetCache::SetTextureArray(std::vector<CTexture*> textures) {
+void CAssetCache::SetTextureArray(CTexture** array, int count) {
   ReleaseTextureArray();
-  m_TextureArray.reserve(textures.size());
-  for (CTexture* texture : textures) m_TextureArray.emplace_back(texture);
+  m_TextureArray = array;
+  m_TextureCount = array != nullptr && count > 0 ? count : 0;
 }
 
-CTexture* CAssetCache::GetTextureByIndex(int32_t index) const {
-  if (index < 0 || index >= GetTextureCount()) return nullptr;
-  return m_TextureArray[static_cast<size_t>(index)].get();
+CTexture* CAssetCache::GetTextureByIndex(int index) const {
+  if (index < 0 || index >= m_TextureCount) return nullptr;
+  return m_TextureArray[index];
 }
 
 void CAssetCache::DeleteAnimations() {
+  for (auto& entry : m_AnimationSets) delete entry.second;
   m_AnimationSets.clear();
+  for (auto& entry : m_TileAnimations) delete entry.second;
   m_TileAnimations.clear();
 }
 
-void CAssetCache::ReleaseTextureArray() { m_TextureArray.clear(); }
+void CAssetCache::ReleaseTextureArray() {
+  if (m_TextureArray != nullptr) {
+    for (int i = 0; i < m_TextureCount; ++i) delete m_TextureArray[i];
+    delete[] m_TextureArray;
+  }
+  m_TextureArray = nullptr;
+  m_TextureCount = 0;
+}
 
-void CAssetCache::ReleaseTextures() { m_Textures.clear(); }
+void CAssetCache::ReleaseTextures() {
+  for (auto& entry : m_Textures) delete entry.second;
+  m_Textures.clear();
+}

@@ -1,40 +1,41 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "client/Animation.h"
 
 class CTexture;
 
-// The view's loaded assets: animation sets (read on first use), tile animations, named
-// textures (the heads-up display images and the logos) and the arena's tile images.
+// The loaded animation sets, tile animations, named textures and the arena's tile images.
+// Everything stored here is owned by the cache.
 class CAssetCache {
  public:
-  // Frames of the animations are loaded through the loader.
-  explicit CAssetCache(AnimationTextureLoader loader);
+  // Frames of the animations are loaded through the loader; the default one goes through the
+  // view's drawing object (g_pDraw2D) and loads nothing while there is none.
+  explicit CAssetCache(AnimationTextureLoader loader = LoadThroughDraw2D());
   ~CAssetCache();
   CAssetCache(const CAssetCache&) = delete;
   CAssetCache& operator=(const CAssetCache&) = delete;
 
-  // The stored set, else a freshly read one; null (and nothing kept, so the next request reads
-  // the file again) when the set does not load.
+  static AnimationTextureLoader LoadThroughDraw2D();
+
+  // The set of that name, loaded on first use (from "animations.eas"); null for a null name or
+  // a set that does not load (it is not kept, so the next request reads the file again).
   CAnimationSet* GetAnimationSet(const char* name);
   bool LoadAnimationSet(const char* name);
+  // The same for tile animations ("tileanimations.eas"); a created one is kept even unloaded.
   CAnimation* GetTileAnimation(const char* name);
   bool LoadTileAnimation(const char* name);
 
-  // Stores the texture (owned; null allowed) under the name, releasing one it replaces.
+  // Named textures, null values allowed. A texture replaced under its name is released.
   void AddTexture(const std::string& name, CTexture* texture);
   CTexture* FindTexture(const std::string& name) const;
-  bool HasTexture(const std::string& name) const { return m_Textures.count(name) != 0; }
 
-  // Takes the textures (entries may be null), releasing the previous array.
-  void SetTextureArray(std::vector<CTexture*> textures);
-  CTexture* GetTextureByIndex(int32_t index) const;
-  int32_t GetTextureCount() const { return static_cast<int32_t>(m_TextureArray.size()); }
+  // The tile images: an array made with new[] of count entries (null entries allowed), owned.
+  void SetTextureArray(CTexture** array, int count);
+  CTexture* GetTextureByIndex(int index) const;  // null outside 0 to count - 1
+  int GetTextureCount() const { return m_TextureCount; }
 
   void DeleteAnimations();
   void ReleaseTextureArray();
@@ -42,11 +43,11 @@ class CAssetCache {
 
  private:
   AnimationTextureLoader m_Loader;
-  std::map<std::string, std::unique_ptr<CAnimationSet>> m_AnimationSets;
-  std::map<std::string, std::unique_ptr<CAnimation>> m_TileAnimations;
-  std::map<std::string, std::unique_ptr<CTexture>> m_Textures;
-  std::vector<std::unique_ptr<CTexture>> m_TextureArray;
+  std::map<std::string, CAnimationSet*> m_AnimationSets;
+  std::map<std::string, CAnimation*> m_TileAnimations;
+  std::map<std::string, CTexture*> m_Textures;
+  CTexture** m_TextureArray = nullptr;
+  int m_TextureCount = 0;
 };
 
-// The view's asset cache (null while the view is not initialised).
 extern CAssetCache* g_pAssetCache;

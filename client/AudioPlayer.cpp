@@ -164,6 +164,7 @@ float CAudioPlayer::PlaySound(int slot, CSound* sound) {
   m_System.SetPaused(channel, true);
   m_System.SetVolume(channel, volume);
   m_System.SetPaused(channel, false);
+  ++m_PlayCount;
   m_LastPlayed = sound;
   m_LastVolume = volume;
   return volume;

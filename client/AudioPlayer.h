@@ -72,7 +72,8 @@ class CAudioPlayer : public CEventListener {
   const stSoundChannel& GetChannel(size_t slot) const { return m_Channels[slot]; }
   size_t GetQueuedMusicCount() const { return m_MusicQueue.size(); }
   CSoundSystem& GetSoundSystem() { return m_System; }
-  // The sound and volume of the last effect started, for checking what an event played.
+  // The effects started so far, and the sound and volume of the last one.
+  uint32_t GetPlayCount() const { return m_PlayCount; }
   CSound* GetLastPlayed() const { return m_LastPlayed; }
   float GetLastVolume() const { return m_LastVolume; }
 
@@ -90,6 +91,7 @@ class CAudioPlayer : public CEventListener {
   uint8_t m_Active = 0;
   float m_Distance = 0.0f;
   CEventDispatcher* m_pDispatcher = nullptr;
+  uint32_t m_PlayCount = 0;
   CSound* m_LastPlayed = nullptr;
   float m_LastVolume = 0.0f;
 };

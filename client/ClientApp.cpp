@@ -111,18 +111,18 @@ void CClientApp::SetState(IAppState* state) {
 }
 
 CStateConnect* CClientApp::GetConnectState() const {
-  return m_pState != nullptr && m_pState->GetType() == IAppState::TYPE_CONNECT ? static_cast<CStateConnect*>(m_pState)
-                                                                                : nullptr;
+  if (m_pState == nullptr || m_pState->GetType() != IAppState::TYPE_CONNECT) return nullptr;
+  return dynamic_cast<CStateConnect*>(m_pState);
 }
 
 CStateMain* CClientApp::GetMainState() const {
-  return m_pState != nullptr && m_pState->GetType() == IAppState::TYPE_MAIN ? static_cast<CStateMain*>(m_pState)
-                                                                             : nullptr;
+  if (m_pState == nullptr || m_pState->GetType() != IAppState::TYPE_MAIN) return nullptr;
+  return dynamic_cast<CStateMain*>(m_pState);
 }
 
 CStateMenu* CClientApp::GetMenuState() const {
-  return m_pState != nullptr && m_pState->GetType() == IAppState::TYPE_MENU ? static_cast<CStateMenu*>(m_pState)
-                                                                             : nullptr;
+  if (m_pState == nullptr || m_pState->GetType() != IAppState::TYPE_MENU) return nullptr;
+  return dynamic_cast<CStateMenu*>(m_pState);
 }
 
 void CClientApp::LoadConfig() {

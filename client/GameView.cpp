@@ -7,7 +7,7 @@
 
 #include "client/AssetCache.h"
 #include "client/Draw2D.h"
-#include "client/UIMgr.h"
+#include "client/UIMgr/UIMgr.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/sdl/RenderDevice.h"
@@ -148,7 +148,11 @@ void CGameView::OnDeviceDestroyed() {
   if (g_pUIMgr != nullptr) g_pUIMgr->OnDestroyDevice();
 }
 
-bool CGameView::OnMsgProc(const SDL_Event& event) { return g_pUIMgr != nullptr && g_pUIMgr->MsgProc(event); }
+bool CGameView::OnMsgProc(const SDL_Event& event) {
+  bool taken = false;
+  if (g_pUIMgr != nullptr) g_pUIMgr->MsgProc(event, &taken);
+  return taken;
+}
 
 void CGameView::SetShake(int32_t magnitude, int32_t frames) {
   m_ShakeMagnitude = magnitude;

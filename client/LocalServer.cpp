@@ -35,14 +35,18 @@ void CClientApp::StopLocalServer() {
 
 void CLocalServerClock::Update() {
   if (g_pServerApp == nullptr) return;
+  Step([] { g_pServerApp->MainLoop(); });
+}
+
+void CLocalServerClock::Step(const std::function<void()>& tick) {
   if (!m_pTimer) {
     m_pTimer = std::make_unique<CFrameTimer>();
     m_LastStep = m_pTimer->GetCount();
-    g_pServerApp->MainLoop();
+    tick();
     return;
   }
   m_pTimer->Update();
   if (m_pTimer->GetCount() == m_LastStep) return;
   m_LastStep = m_pTimer->GetCount();
-  g_pServerApp->MainLoop();
+  tick();
 }

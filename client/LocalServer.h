@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "core/FrameTimer.h"
@@ -10,6 +11,8 @@ class CLocalServerClock {
   // One tick of the hosted server when its step is due (the first one at once); nothing
   // while no server is hosted.
   void Update();
+  // The stepping rule: runs the tick when a step is due (the first call at once).
+  void Step(const std::function<void()>& tick);
 
  private:
   std::unique_ptr<CFrameTimer> m_pTimer;

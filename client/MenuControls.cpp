@@ -1,6 +1,6 @@
 #include "client/MenuControls.h"
 
-#include "client/UIMgr.h"
+#include "client/UIMgr/UIMgr.h"
 #include "platform/gui/GuiButton.h"
 #include "platform/gui/GuiComboBox.h"
 #include "platform/gui/GuiDialog.h"
@@ -17,14 +17,14 @@ void SetElementFont(CGuiControl* control, int element, int font) {
 
 CGuiButton* AddMenuButton(CGuiDialog& dialog, int id, const std::string& text, int x, int y, int w, int h) {
   CGuiButton* button = dialog.AddButton(id, text, x, y, w, h);
-  SetElementFont(button, 0, CUIMgr::FONT_LARGE);
-  SetElementFont(button, 1, CUIMgr::FONT_LARGE);
+  SetElementFont(button, 0, MENU_FONT_LARGE);
+  SetElementFont(button, 1, MENU_FONT_LARGE);
   return button;
 }
 
 CGuiStatic* AddMenuLabel(CGuiDialog& dialog, int id, const std::string& text, int x, int y, int w, int h) {
   CGuiStatic* label = dialog.AddStatic(id, text, x, y, w, h);
-  SetElementFont(label, 0, CUIMgr::FONT_LARGE);
+  SetElementFont(label, 0, MENU_FONT_LARGE);
   label->SetTextColor(MENU_LABEL_COLOUR);
   return label;
 }
@@ -32,13 +32,13 @@ CGuiStatic* AddMenuLabel(CGuiDialog& dialog, int id, const std::string& text, in
 CGuiEditBox* AddMenuEdit(CGuiDialog& dialog, int id, const std::string& text, int x, int y, int w, int h) {
   CGuiEditBox* edit = dialog.AddEditBox(id, text, x, y, w, h);
   edit->SetBorderWidth(1);
-  SetElementFont(edit, 0, CUIMgr::FONT_LARGE);
+  SetElementFont(edit, 0, MENU_FONT_LARGE);
   return edit;
 }
 
 CGuiComboBox* AddMenuCombo(CGuiDialog& dialog, int id, int x, int y, int w, int h) {
   CGuiComboBox* combo = dialog.AddComboBox(id, x, y, w, h);
-  for (int element = 0; element < 4; ++element) SetElementFont(combo, element, CUIMgr::FONT_LARGE);
+  for (int element = 0; element < 4; ++element) SetElementFont(combo, element, MENU_FONT_LARGE);
   return combo;
 }
 

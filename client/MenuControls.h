@@ -43,7 +43,9 @@ constexpr int FIRST_KEY_STATIC = 70;  // 70 to 83: the bound keys; action button
 constexpr int LAST_KEY_STATIC = 83;
 }  // namespace MenuId
 
-// The menu's common control styles.
+// The menu's common control styles: the dialog's fonts 1 and 2 ("Trebuchet MS" 24 and 18).
+constexpr int MENU_FONT_LARGE = 1;
+constexpr int MENU_FONT_SMALL = 2;
 constexpr unsigned MENU_LABEL_COLOUR = 0xFF6464C8;
 constexpr unsigned MENU_NOTICE_COLOUR = 0xFFEAEAB3;
 

@@ -9,7 +9,7 @@
 #include "client/KeyNames.h"
 #include "client/MenuControls.h"
 #include "client/StateMenu.h"
-#include "client/UIMgr.h"
+#include "client/UIMgr/UIMgr.h"
 #include "platform/Clock.h"
 #include "platform/gui/GuiStatic.h"
 #include "platform/sdl/Display.h"
@@ -48,7 +48,7 @@ const char* BoundKeyName(int staticId) {
 void AddKeyStatic(CGuiDialog& dialog, int id, int x, int y) {
   CGuiStatic* key = dialog.AddStatic(id, BoundKeyName(id), x, y, CONTROL_WIDTH, CONTROL_HEIGHT);
   stGuiElement* element = key->GetElement(0);
-  element->SetFont(CUIMgr::FONT_LARGE);
+  element->SetFont(MENU_FONT_LARGE);
   element->SetTextFormat(kGuiTextCenter | kGuiTextVCenter);
   key->SetTextColor(KEY_TEXT_COLOUR);
 }

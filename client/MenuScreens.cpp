@@ -8,7 +8,7 @@
 #include "client/MenuInput.h"
 #include "client/StateConnect.h"
 #include "client/StateMenu.h"
-#include "client/UIMgr.h"
+#include "client/UIMgr/UIMgr.h"
 #include "platform/gui/GuiComboBox.h"
 #include "platform/gui/GuiEditBox.h"
 #include "platform/gui/GuiListBox.h"
@@ -184,9 +184,9 @@ void CStateMenu::BuildCreditsScreen() {
     const int x = (credit.m_Column * w) / 4 - 125;
     const int y = (credit.m_Row * h) / 8 - 25;
     CGuiStatic* name = dialog.AddStatic(credit.m_NameId, credit.m_Name, x, y, 250, 50);
-    name->GetElement(0)->SetFont(CUIMgr::FONT_LARGE);
+    name->GetElement(0)->SetFont(MENU_FONT_LARGE);
     CGuiStatic* role = dialog.AddStatic(credit.m_NameId + 1, credit.m_Role, x, y + 50, 250, 50);
-    role->GetElement(0)->SetFont(CUIMgr::FONT_LARGE);
+    role->GetElement(0)->SetFont(MENU_FONT_LARGE);
   }
   AddMenuNotice(dialog, w / 2 - 125, h - 80, 250, 40);
   AddMenuButton(dialog, MenuId::BACK, "Ok", w / 2 - 75, h - 40, 150, 40);

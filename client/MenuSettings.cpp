@@ -5,7 +5,7 @@
 #include "client/GameView.h"
 #include "client/MenuControls.h"
 #include "client/StateMenu.h"
-#include "client/UIMgr.h"
+#include "client/UIMgr/UIMgr.h"
 #include "platform/gui/GuiCheckBox.h"
 #include "platform/gui/GuiComboBox.h"
 #include "platform/gui/GuiListBox.h"
@@ -83,22 +83,22 @@ void CStateMenu::BuildSettingsScreen() {
   modes->SetSelectedByIndex(static_cast<int>(m_Resolution));
   CGuiCheckBox* fullscreen = dialog.AddCheckBox(MenuId::FULLSCREEN, "Fullscreen", w / 2 + 50, 150, 150, 35,
                                                 m_FullScreen != 0);
-  fullscreen->GetElement(0)->SetFont(CUIMgr::FONT_LARGE);
+  fullscreen->GetElement(0)->SetFont(MENU_FONT_LARGE);
   fullscreen->SetTextColor(MENU_LABEL_COLOUR);
   AddMenuButton(dialog, MenuId::KEYMAP, "Keymap", w / 2 + 200, 150, 100, 35);
   AddMenuButton(dialog, MenuId::OK, "OK", w / 2 - 50, h - 50, 100, 50);
   CGuiStatic* title = dialog.AddStatic(MenuId::DESCRIPTION_TITLE, "Description:", w / 2, h / 2 - 50, 200, 50);
-  SetFontAndFormat(title, CUIMgr::FONT_LARGE, kGuiTextLeft);
+  SetFontAndFormat(title, MENU_FONT_LARGE, kGuiTextLeft);
   title->SetTextColor(DESCRIPTION_TITLE_COLOUR);
   CGuiStatic* description = dialog.AddStatic(MenuId::DESCRIPTION, INITIAL_DESCRIPTION, w / 2 + 50, h / 2, 200, 200);
-  SetFontAndFormat(description, CUIMgr::FONT_SMALL, kGuiTextWordBreak);
+  SetFontAndFormat(description, MENU_FONT_SMALL, kGuiTextWordBreak);
   description->SetTextColor(MENU_LABEL_COLOUR);
   CGuiStatic* configuration =
       dialog.AddStatic(MenuId::CONFIGURATION, "Configuration", w / 2 - 250, h / 2 - 50, 200, 50);
-  SetFontAndFormat(configuration, CUIMgr::FONT_LARGE, kGuiTextLeft);
+  SetFontAndFormat(configuration, MENU_FONT_LARGE, kGuiTextLeft);
   CGuiListBox* ships = dialog.AddListBox(MenuId::SHIP_LIST, w / 2 - 250, h / 2, 200, 250);
-  ships->GetElement(0)->SetFont(CUIMgr::FONT_LARGE);
-  ships->GetElement(1)->SetFont(CUIMgr::FONT_LARGE);
+  ships->GetElement(0)->SetFont(MENU_FONT_LARGE);
+  ships->GetElement(1)->SetFont(MENU_FONT_LARGE);
   FillShipList(ships, m_Ship);
 }
 
@@ -128,7 +128,7 @@ void OnSettingsEvent(unsigned, int id, CGuiControl*, void* context) {
     case MenuId::SHIP_LIST: {
       CGuiListBox* ships = dialog.GetListBox(MenuId::SHIP_LIST);
       if (ships == nullptr) break;
-      ships->GetElement(0)->SetFont(CUIMgr::FONT_LARGE);
+      ships->GetElement(0)->SetFont(MENU_FONT_LARGE);
       const stGuiItem* item = ships->GetSelectedItem();
       CGuiStatic* description = dialog.GetStatic(MenuId::DESCRIPTION);
       if (item != nullptr && description != nullptr) description->SetText(DescriptionOf(item->m_Data));

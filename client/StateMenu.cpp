@@ -6,7 +6,7 @@
 #include "client/GameView.h"
 #include "client/KeyBindings.h"
 #include "client/MenuControls.h"
-#include "client/UIMgr.h"
+#include "client/UIMgr/UIMgr.h"
 #include "platform/Clock.h"
 #include "platform/gui/GuiButton.h"
 #include "platform/gui/GuiCheckBox.h"

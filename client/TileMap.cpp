@@ -46,10 +46,10 @@ void CGameView::LoadMap(const char* fileName) {
   if (!std::ifstream(fileName, std::ios::binary).is_open()) return;
   std::vector<std::string> names;
   g_pGameWorld->GetMap().LoadTiles(fileName, &names);
-  std::vector<CTexture*> textures;
-  textures.reserve(names.size());
-  for (const std::string& name : names) textures.push_back(LoadTexture(name.c_str(), TILE_COLOUR_KEY));
-  g_pAssetCache->SetTextureArray(std::move(textures));
+  const int count = static_cast<int>(names.size());
+  CTexture** textures = count > 0 ? new CTexture*[count] : nullptr;
+  for (int i = 0; i < count; ++i) textures[i] = LoadTexture(names[static_cast<size_t>(i)].c_str(), TILE_COLOUR_KEY);
+  g_pAssetCache->SetTextureArray(textures, count);
 }
 
 void CGameView::DrawTiles() {

@@ -4,7 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "client/Draw2D.h"
 #include "client/ParticleSystem.h"
 #include "platform/Random.h"
+#include "platform/sdl/DdsReader.h"
 #include "platform/sdl/Display.h"
 
 namespace {
@@ -50,7 +55,7 @@ stParticle* BenchParticle(int index) {
   p->m_StartColour = 0xFF00FF00;
   p->m_EndColour = 0x3200FF00;
   p->m_Lifetime = 1200;
-  p->m_StartDelay = index < 0 ? 0 : 0;
+  (void)index;
   p->m_Age = static_cast<uint32_t>(Rand() % 1200);  // a steady fountain from the first frame
   return p;
 }
@@ -75,11 +80,25 @@ void BM_ArenaFrame(benchmark::State& state) {
   std::unique_ptr<CTexture> atlas(device->CreateTexture(Solid(256, 512, 1)));
   std::vector<std::unique_ptr<CTexture>> ships;
   for (int i = 0; i < 8; ++i) ships.emplace_back(device->CreateTexture(Solid(32, 32, 10 + i)));
-  std::unique_ptr<CTexture> dot(device->CreateTexture(Dot(8)));
+  // The emitters read particle.dds from the current (data) directory, as in the game.
+  char dir[] = "/tmp/brawl-draw-bench-XXXXXX";
+  char previous[4096];
+  if (mkdtemp(dir) == nullptr || getcwd(previous, sizeof previous) == nullptr || chdir(dir) != 0) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  {
+    std::vector<uint8_t> dds = EncodeDds(Dot(8));
+    std::ofstream out("particle.dds", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(dds.data()), static_cast<std::streamsize>(dds.size()));
+  }
 
   SeedRand(7);
   std::vector<std::unique_ptr<CParticleSystem>> emitters;
   for (int i = 0; i < 4; ++i) emitters.push_back(std::make_unique<CParticleSystem>(500, 5.0f, BenchParticle, device));
+  std::remove("particle.dds");
+  if (chdir(previous) != 0 || rmdir(dir) != 0) state.SkipWithError("temporary directory left behind");
+  if (emitters[0]->GetTexture() == nullptr) state.SkipWithError("particle texture not loaded");
   std::vector<std::string> lines;
   for (int i = 0; i < 30; ++i) lines.push_back("Player " + std::to_string(i) + "      " + std::to_string(i * 37) + " kills");
 
@@ -114,7 +133,6 @@ void BM_ArenaFrame(benchmark::State& state) {
   emitters.clear();
   ships.clear();
   atlas.reset();
-  dot.reset();
   draw.Release();
   display.Shutdown();
 }

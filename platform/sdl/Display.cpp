@@ -81,14 +81,19 @@ bool CDisplay::CreateDevice(bool windowed, int width, int height) {
       return false;
     }
     m_Device->Clear();
-    if (m_OnCreated && !m_OnCreated(m_Device.get(), m_Desc)) return false;
-  } else {
-    if (m_OnLost) m_OnLost();
-    if (!ApplyMode(windowed, width, height)) return false;
-    m_Device->Clear();
+    // A first device that its users refuse is taken down again, so the next call starts afresh.
+    if ((m_OnCreated && !m_OnCreated(m_Device.get(), m_Desc)) || (m_OnReset && !m_OnReset(m_Device.get(), m_Desc))) {
+      if (m_OnLost) m_OnLost();
+      if (m_OnDestroyed) m_OnDestroyed();
+      m_Device.reset();
+      return false;
+    }
+    return true;
   }
-  if (m_OnReset && !m_OnReset(m_Device.get(), m_Desc)) return false;
-  return true;
+  if (m_OnLost) m_OnLost();
+  if (!ApplyMode(windowed, width, height)) return false;
+  m_Device->Clear();
+  return !m_OnReset || m_OnReset(m_Device.get(), m_Desc);
 }
 
 void CDisplay::SetCursorSettings(bool showInFullscreen, bool clipInFullscreen) {

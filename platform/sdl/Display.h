@@ -39,7 +39,8 @@ class CDisplay {
   CDisplay(const CDisplay&) = delete;
   CDisplay& operator=(const CDisplay&) = delete;
 
-  // A created or reset callback answering false makes CreateDevice fail.
+  // A created or reset callback answering false makes CreateDevice fail; a first device is then
+  // taken down again (lost, destroyed).
   void SetDeviceCreatedCallback(DeviceCallback callback) { m_OnCreated = std::move(callback); }
   void SetDeviceResetCallback(DeviceCallback callback) { m_OnReset = std::move(callback); }
   void SetDeviceLostCallback(Callback callback) { m_OnLost = std::move(callback); }

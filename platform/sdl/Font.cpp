@@ -20,7 +20,7 @@ constexpr stFaceSubstitute FACE_TABLE[] = {
     {"Trebuchet MS", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
     {"Arial", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
 };
-constexpr const char* FONT_FOLDERS[] = {"/usr/share/fonts/truetype/dejavu/", "fonts/"};
+constexpr const char* FONT_FOLDERS[] = {"/usr/share/fonts/truetype/dejavu/", "fonts/", ""};
 constexpr int BOLD_WEIGHT = 600;
 constexpr size_t CACHE_LIMIT = 512;
 constexpr size_t MAX_TEXT_BYTES = 4096;

@@ -10,7 +10,8 @@ class CTexture;
 
 // The font file that stands in for a face name and weight (DejaVu Sans and DejaVu Sans Bold for
 // the faces the game names; unknown faces get DejaVu Sans). Looked up in the system's font
-// folder first, then in "fonts/" below the current (data) directory. Empty when neither exists.
+// folder first, then in "fonts/" below the current (data) directory, then in that directory
+// itself. Empty when none has it.
 std::string FontFileForFace(const char* face, int weight);
 
 // A font of one face, weight and pixel height (the height of a line: ascent plus descent).

@@ -260,6 +260,8 @@ void CRenderDevice::DrawPoints(const CTexture* texture, const stPointVertex* poi
   }
   if (v.empty()) return;
   SDL_Texture* native = texture != nullptr ? texture->GetNative() : nullptr;
+  // Point sprites are a few pixels wide: unfiltered sampling looks the same and costs far less.
+  if (native != nullptr) SDL_SetTextureScaleMode(native, SDL_ScaleModeNearest);
   SDL_RenderGeometry(m_Renderer, native, v.data(), static_cast<int>(v.size()), idx.data(),
                      static_cast<int>(idx.size()));
 }

@@ -55,6 +55,7 @@ class CRenderDevice {
 
   // One textured square of pointSize x pointSize per point, centred on it, coloured by the
   // point's colour (modulating the texture; untextured when texture is null). One draw call.
+  // A texture drawn as points is sampled unfiltered from then on.
   void DrawPoints(const CTexture* texture, const stPointVertex* points, int count, float pointSize);
 
   // Text, drawn as it stands (never a format). DrawText puts the top-left of the first line at

@@ -7,24 +7,29 @@
 #include "platform/sdl/RenderDevice.h"
 
 namespace {
-// Bilinear sample at texel coordinates (x, y), clamped to the rectangle; 8-bit weights.
-uint32_t Sample(const stImage& image, const stRect& r, float x, float y) {
-  x = std::clamp(x, static_cast<float>(r.left), static_cast<float>(r.right - 1));
-  y = std::clamp(y, static_cast<float>(r.top), static_cast<float>(r.bottom - 1));
-  int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+// Bilinear sample at texel coordinates (x, y) in 16.16 fixed point, clamped to the rectangle
+// (lo and hi are its first and last texel centres in the same units); 8-bit weights.
+uint32_t Sample(const stImage& image, const stRect& r, int32_t x, int32_t y, int32_t loX, int32_t hiX, int32_t loY,
+                int32_t hiY) {
+  x = std::clamp(x, loX, hiX);
+  y = std::clamp(y, loY, hiY);
+  int x0 = x >> 16, y0 = y >> 16;
   int x1 = std::min(x0 + 1, r.right - 1), y1 = std::min(y0 + 1, r.bottom - 1);
-  uint32_t fx = static_cast<uint32_t>((x - x0) * 256.0f), fy = static_cast<uint32_t>((y - y0) * 256.0f);
+  uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF, fy = static_cast<uint32_t>(y >> 8) & 0xFF;
   const uint32_t* row0 = &image.pixels[static_cast<size_t>(y0) * image.width];
   const uint32_t* row1 = &image.pixels[static_cast<size_t>(y1) * image.width];
   uint32_t p00 = row0[x0], p10 = row0[x1], p01 = row1[x0], p11 = row1[x1];
-  uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-  // Two channels at a time: red and blue, then alpha and green (each sum stays below 2^24).
-  uint32_t rb = ((p00 & 0xFF00FF) * (w00 >> 8) + (p10 & 0xFF00FF) * (w10 >> 8) + (p01 & 0xFF00FF) * (w01 >> 8) +
-                 (p11 & 0xFF00FF) * (w11 >> 8));
-  uint32_t ag = ((p00 >> 8 & 0xFF00FF) * (w00 >> 8) + (p10 >> 8 & 0xFF00FF) * (w10 >> 8) +
-                 (p01 >> 8 & 0xFF00FF) * (w01 >> 8) + (p11 >> 8 & 0xFF00FF) * (w11 >> 8));
+  // Weights out of 256 that sum to exactly 256, so flat colours stay exact.
+  uint32_t w00 = ((256 - fx) * (256 - fy) + 128) >> 8, w10 = (fx * (256 - fy) + 128) >> 8;
+  uint32_t w01 = ((256 - fx) * fy + 128) >> 8, w11 = 256 - w00 - w10 - w01;
+  // Two channels at a time: red and blue, then alpha and green (each sum stays below 2^32).
+  uint32_t rb = (p00 & 0xFF00FF) * w00 + (p10 & 0xFF00FF) * w10 + (p01 & 0xFF00FF) * w01 + (p11 & 0xFF00FF) * w11;
+  uint32_t ag = (p00 >> 8 & 0xFF00FF) * w00 + (p10 >> 8 & 0xFF00FF) * w10 + (p01 >> 8 & 0xFF00FF) * w01 +
+                (p11 >> 8 & 0xFF00FF) * w11;
   return (rb >> 8 & 0xFF00FF) | (ag & 0xFF00FF00);
 }
+
+int32_t Fixed(float v) { return static_cast<int32_t>(std::lround(v * 65536.0f)); }
 
 int EvenCeil(float v) {
   int n = static_cast<int>(std::ceil(v - 1e-4f));
@@ -50,15 +55,35 @@ stImage TransformSprite(const stImage& image, const stRect& source, int w, int h
   float scaleX = static_cast<float>(src.Width()) / w, scaleY = static_cast<float>(src.Height()) / h;
   float halfW = w * 0.5f, halfH = h * 0.5f;
   float centreX = out.width * 0.5f + halfX * 0.5f, centreY = out.height * 0.5f + halfY * 0.5f;
+  int32_t loX = src.left << 16, hiX = (src.right - 1) << 16, loY = src.top << 16, hiY = (src.bottom - 1) << 16;
+  // Pixels whose centres fall inside the turned rectangle, row by row; u, v (the position in the
+  // unturned rectangle) change linearly along a row, so each row is narrowed to that span first.
   for (int j = 0; j < out.height; ++j) {
     float dy = j + 0.5f - centreY;
     float dx0 = 0.5f - centreX;
-    // Back into the unrotated rectangle (centred on 0), stepping along the row.
-    float u = dx0 * c + dy * s, v = -dx0 * s + dy * c;
-    for (int i = 0; i < out.width; ++i, u += c, v -= s) {
+    float u0 = dx0 * c + dy * s, v0 = -dx0 * s + dy * c;
+    int first = 0, last = out.width - 1;
+    auto narrow = [&](float f0, float df, float lo, float hi) {
+      if (df == 0.0f) {
+        if (f0 < lo || f0 >= hi) last = -1;
+        return;
+      }
+      float a = (lo - f0) / df, b = (hi - f0) / df;
+      if (a > b) std::swap(a, b);
+      first = std::max(first, static_cast<int>(std::floor(a)) - 1);
+      last = std::min(last, static_cast<int>(std::ceil(b)) + 1);
+    };
+    narrow(u0, c, -halfW, halfW);
+    narrow(v0, -s, -halfH, halfH);
+    uint32_t* row = &out.pixels[static_cast<size_t>(j) * out.width];
+    if (first > last) continue;
+    float tx0 = src.left + (u0 + first * c + halfW) * scaleX - 0.5f;
+    float ty0 = src.top + (v0 - first * s + halfH) * scaleY - 0.5f;
+    int32_t tx = Fixed(tx0), ty = Fixed(ty0), dtx = Fixed(c * scaleX), dty = Fixed(-s * scaleY);
+    for (int i = first; i <= last; ++i, tx += dtx, ty += dty) {
+      float u = u0 + i * c, v = v0 - i * s;
       if (u < -halfW || u >= halfW || v < -halfH || v >= halfH) continue;
-      float tx = src.left + (u + halfW) * scaleX - 0.5f, ty = src.top + (v + halfH) * scaleY - 0.5f;
-      out.pixels[static_cast<size_t>(j) * out.width + i] = Sample(image, src, tx, ty);
+      row[i] = Sample(image, src, tx, ty, loX, hiX, loY, hiY);
     }
   }
   return out;

@@ -81,7 +81,7 @@ TEST_F(Keymap, ButtonsAndBoundKeysInFourColumns) {
   for (int id = MenuId::FIRST_KEY_STATIC; id <= MenuId::LAST_KEY_STATIC; ++id) {
     EXPECT_EQ(StaticColour(id), 0xFF0000FFu);
     EXPECT_EQ(Control(id)->GetElement(0)->m_Format, 5u);
-    EXPECT_EQ(Control(id)->GetElement(0)->m_Font, CUIMgr::FONT_LARGE);
+    EXPECT_EQ(Control(id)->GetElement(0)->m_Font, MENU_FONT_LARGE);
   }
   EXPECT_EQ(CanonicalKeyOfStatic(70), 57);
   EXPECT_EQ(CanonicalKeyOfStatic(83), 77);

@@ -18,7 +18,7 @@
 #include "client/ParticleSystem.h"
 #include "client/StateConnect.h"
 #include "client/StateMenu.h"
-#include "client/UIMgr.h"
+#include "client/UIMgr/UIMgr.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/gui/GuiButton.h"
@@ -105,8 +105,8 @@ TEST_F(Menu, MainMenuButtonsStandInTheirColumnAt800x600) {
     EXPECT_EQ(button->GetRect().m_X, 300);
     EXPECT_EQ(button->GetRect().m_Y, y);
     EXPECT_EQ(button->GetRect().m_W, 200);
-    EXPECT_EQ(button->GetElement(0)->m_Font, CUIMgr::FONT_LARGE);
-    EXPECT_EQ(button->GetElement(1)->m_Font, CUIMgr::FONT_LARGE);
+    EXPECT_EQ(button->GetElement(0)->m_Font, MENU_FONT_LARGE);
+    EXPECT_EQ(button->GetElement(1)->m_Font, MENU_FONT_LARGE);
   }
   CGuiCheckBox* audio = g_pUIMgr->GetCheckBox(MenuId::AUDIO);
   ASSERT_NE(audio, nullptr);
@@ -242,7 +242,7 @@ TEST_F(Menu, PracticeScreenOffersOneToSevenPilots) {
     EXPECT_EQ(ai->GetItem(i)->m_Data, 2 * i + 1);
   }
   EXPECT_EQ(ai->GetSelectedIndex(), 0);
-  for (int element = 0; element < 4; ++element) EXPECT_EQ(ai->GetElement(element)->m_Font, CUIMgr::FONT_LARGE);
+  for (int element = 0; element < 4; ++element) EXPECT_EQ(ai->GetElement(element)->m_Font, MENU_FONT_LARGE);
   EXPECT_EQ(ai->GetRect().m_X, 450);
   EXPECT_EQ(ai->GetRect().m_Y, 200);
   EXPECT_EQ(g_pUIMgr->GetListBox(MenuId::MAP_LIST)->GetSelectedIndex(), 0);

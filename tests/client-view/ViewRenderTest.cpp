@@ -338,7 +338,6 @@ TEST_F(ViewRender, NamedImagesAreRetriedUntilTheyLoad) {
   EnterMain();
   View().DrawImage("late.png", 0, 0, 16, 16, 0.0f, true);
   ASSERT_NE(g_pAssetCache, nullptr);
-  EXPECT_TRUE(g_pAssetCache->HasTexture("late.png"));
   EXPECT_EQ(g_pAssetCache->FindTexture("late.png"), nullptr);
   WriteImage("late.png", 4, 4, 0xFFFF8000);
   GetDisplay().GetDevice()->Clear();

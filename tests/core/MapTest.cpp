@@ -8,7 +8,7 @@
 
 #include "core/GameMap.h"
 #include "platform/Log.h"
-#include "tests/core/support/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/core/support/TestEntities.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/GameMap.h"
 #include "platform/Log.h"
-#include "tests/core/support/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tools/mapwriter/MapWriter.h"
 
 namespace {

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "platform/Log.h"
-#include "tests/gui/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tools/eas/Manifest.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "client/AnimationFile.h"
 #include "platform/Log.h"
 #include "platform/sdl/RenderDevice.h"
-#include "tests/gui/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

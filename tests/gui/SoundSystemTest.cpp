@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "tests/gui/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #ifdef BRAWL_HAVE_LAME
 #include <lame/lame.h>

@@ -7,7 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/sdl/Display.h"
-#include "tests/sdl/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 class DisplayTest : public ::testing::Test {
@@ -106,6 +106,12 @@ TEST_F(DisplayTest, DeviceEventsAtStartModeChangesAndShutdown) {
 TEST_F(DisplayTest, FailingCreatedCallbackFailsTheDevice) {
   m_CreatedResult = false;
   EXPECT_FALSE(Open());
+  EXPECT_EQ(GetDisplay().GetDevice(), nullptr);
+  EXPECT_EQ(m_Events, (std::vector<std::string>{"created 800x600 windowed", "lost", "destroyed"}));
+  m_CreatedResult = true;
+  EXPECT_TRUE(GetDisplay().CreateDevice(true, 800, 600));  // starts afresh
+  EXPECT_EQ(m_Events.back(), "reset 800x600 windowed");
+  EXPECT_EQ(m_Events[m_Events.size() - 2], "created 800x600 windowed");
   EXPECT_FALSE(GetDisplay().CreateDevice(true, 0, 600));
   EXPECT_FALSE(GetDisplay().CreateDevice(true, 800, -1));
 }

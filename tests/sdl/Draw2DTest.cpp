@@ -6,7 +6,7 @@
 
 #include "client/Draw2D.h"
 #include "platform/sdl/DdsReader.h"
-#include "tests/sdl/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 constexpr uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FF00, BLUE = 0xFF0000FF, WHITE = 0xFFFFFFFF, BLACK = 0xFF000000;

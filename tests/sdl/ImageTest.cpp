@@ -8,7 +8,7 @@
 #include "platform/sdl/DdsReader.h"
 #include "platform/sdl/Image.h"
 #include "platform/sdl/RenderDevice.h"
-#include "tests/sdl/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 bool SavePng(const std::string& file, const stImage& image) {

@@ -5,7 +5,7 @@
 
 #include "client/StateConnect.h"
 #include "client/StateMenu.h"
-#include "client/UIMgr.h"
+#include "client/UIMgr/UIMgr.h"
 #include "platform/Clock.h"
 #include "platform/gui/GuiEditBox.h"
 #include "platform/gui/GuiStatic.h"

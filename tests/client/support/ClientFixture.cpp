@@ -35,6 +35,11 @@ void CRecordingNetLib::Send(INetMessage* message) {
   CNetLibClient::Send(message);
 }
 
+void CRecordingNetLib::Poll() {
+  ++m_Polls;
+  CNetLibClient::Poll();
+}
+
 size_t CRecordingNetLib::Count(uint16_t id) const {
   size_t n = 0;
   for (const stSent& s : m_Sent) n += s.m_Id == id ? 1 : 0;

@@ -26,6 +26,8 @@ class CRecordingNetLib : public CNetLibClient {
     uint32_t m_EntityId = 0;  // kind 8: the requested id
   };
   void Send(INetMessage* message) override;
+  void Poll() override;
+  size_t m_Polls = 0;
   size_t Count(uint16_t id) const;
   std::vector<uint32_t> RequestedIds() const;
   std::vector<stSent> m_Sent;

@@ -1,4 +1,4 @@
-#include "tests/core/support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <stdlib.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 CTempDir::CTempDir() {
-  std::string templ = (std::filesystem::temp_directory_path() / "brawl-core-XXXXXX").string();
+  std::string templ = (std::filesystem::temp_directory_path() / "brawl-test-XXXXXX").string();
   if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   m_Path = templ;
 }

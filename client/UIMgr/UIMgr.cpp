@@ -1,19 +1,17 @@
-#include "client/UIMgr.h"
+#include "client/UIMgr/UIMgr.h"
 
 #include "platform/Log.h"
-#include "platform/sdl/Display.h"
 
 CUIMgr* g_pUIMgr = nullptr;
 
 namespace {
-constexpr const char* FONT_FACE = "Trebuchet MS";
-constexpr int FONT_WEIGHT = 400;
+constexpr const char* MENU_FACE = "Trebuchet MS";
 }  // namespace
 
 void CUIMgr::Init() {
   CGuiDialog::Init(&resourcemgr_);
-  SetFont(FONT_LARGE, FONT_FACE, 24, FONT_WEIGHT);
-  SetFont(FONT_SMALL, FONT_FACE, 18, FONT_WEIGHT);
+  SetFont(1, MENU_FACE, 24, 400);
+  SetFont(2, MENU_FACE, 18, 400);
 }
 
 bool CUIMgr::OnCreateDevice(CRenderDevice* device) {
@@ -24,7 +22,7 @@ bool CUIMgr::OnCreateDevice(CRenderDevice* device) {
   return true;
 }
 
-bool CUIMgr::OnResetDevice(CRenderDevice*, const stDeviceDesc& desc) {
+bool CUIMgr::OnResetDevice(CRenderDevice* /*device*/, const stDeviceDesc& desc) {
   if (!resourcemgr_.OnResetDevice()) {
     LogPrint("UIMgr(23): resourcemgr_.OnResetDevice() failed\n");
     return false;
@@ -38,7 +36,11 @@ void CUIMgr::OnLostDevice() { resourcemgr_.OnLostDevice(); }
 
 void CUIMgr::OnDestroyDevice() { resourcemgr_.OnDestroyDevice(); }
 
-bool CUIMgr::MsgProc(const SDL_Event& event) {
-  if (resourcemgr_.MsgProc(event)) return true;
-  return CGuiDialog::MsgProc(event);
+void CUIMgr::OnRender(float elapsedSeconds) { CGuiDialog::OnRender(elapsedSeconds); }
+
+long CUIMgr::MsgProc(const SDL_Event& event, bool* noFurtherProcessing) {
+  bool taken = resourcemgr_.MsgProc(event);
+  if (!taken) taken = CGuiDialog::MsgProc(event);
+  if (noFurtherProcessing != nullptr) *noFurtherProcessing = taken;
+  return 0;
 }

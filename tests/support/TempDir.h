@@ -12,6 +12,7 @@ class CTempDir {
   CTempDir& operator=(const CTempDir&) = delete;
 
   const std::string& Path() const { return m_Path; }
+  bool Ok() const { return !m_Path.empty(); }
   // Full path of a file in the directory.
   std::string File(const std::string& name) const { return m_Path + "/" + name; }
   // Writes the bytes to a file in the directory and returns its full path.

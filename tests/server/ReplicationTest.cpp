@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "core/PlayerShipBase.h"
+#include "entities/EntityPlayer.h"
+#include "entities/EntityTypes.h"
+#include "entities/ServerSide.h"
+#include "net/NetMessages.h"
+#include "platform/Clock.h"
+#include "tests/server/support/ServerFixture.h"
+
+namespace {
+
+// A networked entity that does nothing by itself.
+class CProbe : public CNetServerEntity {
+ public:
+  CProbe(CGameWorld* world, const stPosition& at) : CGameEntity(world), CNetServerEntity(world) {
+    m_Type = ET_BULLET;
+    SetPosition(at);
+  }
+};
+
+struct stFrame {
+  uint8_t m_Count = 0;
+  uint32_t m_Stamp = 0;
+  std::vector<uint8_t> m_Block;
+  std::vector<stNetFrameEntry> m_Entries;
+  size_t m_Size = 0;
+};
+
+class ReplicationTest : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    ASSERT_TRUE(StartServer());
+  }
+
+  TEntityPlayer<Server>* AddPlayer(uint32_t clientId, const stPosition& at = {150.0f, 150.0f}) {
+    auto* ship = new TEntityPlayer<Server>(&World(), clientId);
+    ship->SetPosition(at);
+    return ship;
+  }
+  static void DrainEvents(CPlayerShipBase* player) {
+    stGameEvent event;
+    while (player->PopEvent(event)) {
+    }
+  }
+
+  std::vector<stFrame> FramesTo(uint32_t clientId) const {
+    std::vector<stFrame> out;
+    for (const stSent* s : m_Net->Of(NETMSG_SERVER_FRAME, clientId)) {
+      TNetServerFrame<CNetMsgNone> message;
+      EXPECT_TRUE(s->As(message));
+      EXPECT_FALSE(s->m_Reliable);
+      stFrame frame;
+      frame.m_Count = message.m_Count;
+      frame.m_Stamp = message.m_Stamp;
+      frame.m_Block.assign(message.GetBlock(), message.GetBlock() + message.GetBlockCount());
+      frame.m_Size = s->m_Bytes.size();
+      stNetFrameEntry entry;
+      for (unsigned j = 0; j < message.m_Count; ++j) {
+        EXPECT_TRUE(message.ReadEntry(static_cast<uint8_t>(j), &entry));
+        frame.m_Entries.push_back(entry);
+      }
+      out.push_back(frame);
+    }
+    return out;
+  }
+  std::vector<TNetEntityInfo<CNetMsgNone>> InfosTo(uint32_t clientId) const {
+    std::vector<TNetEntityInfo<CNetMsgNone>> out(m_Net->Of(NETMSG_ENTITY_INFO, clientId).size());
+    size_t i = 0;
+    for (const stSent* s : m_Net->Of(NETMSG_ENTITY_INFO, clientId)) EXPECT_TRUE(s->As(out[i++]));
+    return out;
+  }
+};
+
+TEST_F(ReplicationTest, APlayerAloneIsIntroducedWithItsOwnFlag) {
+  TEntityPlayer<Server>* ship = AddPlayer(1);
+  ship->SetName("Ace");
+  DrainEvents(ship);
+  Tick();
+  const auto infos = InfosTo(1);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].m_EntityId, ship->GetId());
+  EXPECT_EQ(infos[0].m_Own, 1);
+  EXPECT_EQ(infos[0].m_Kind, static_cast<uint32_t>(ET_PLAYER));
+  EXPECT_STREQ(infos[0].GetName(), "Ace");
+  EXPECT_EQ(infos[0].m_Position.x, 150.0f);
+  const auto frames = FramesTo(1);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].m_Count, 1);
+  ASSERT_EQ(frames[0].m_Block.size(), 17u);
+  EXPECT_EQ(frames[0].m_Block[0], 0x03);
+  EXPECT_EQ(frames[0].m_Entries[0].m_Id, ship->GetId());
+  EXPECT_EQ(frames[0].m_Entries[0].m_Position.x, 150.0f);
+  EXPECT_EQ(frames[0].m_Stamp, GetTickCount());
+}
+
+TEST_F(ReplicationTest, ChangedBitsAndRecordSizes) {
+  TEntityPlayer<Server>* ship = AddPlayer(1);
+  auto* still = new CProbe(&World(), {400.0f, 400.0f});
+  auto* turned = new CProbe(&World(), {500.0f, 400.0f});
+  Tick();
+  m_Net->Clear();
+  ship->m_Position.x += 5.0f;
+  turned->m_Angle = 1.5f;
+  Tick();
+  const auto frames = FramesTo(1);
+  ASSERT_EQ(frames.size(), 1u);
+  ASSERT_EQ(frames[0].m_Count, 3);
+  EXPECT_EQ(frames[0].m_Block[0], 0x21);
+  EXPECT_EQ(frames[0].m_Block.size(), 1u + 12u + 4u + 8u);
+  EXPECT_EQ(frames[0].m_Entries[0].m_Position.x, 155.0f);
+  EXPECT_EQ(frames[0].m_Entries[1].m_Id, still->GetId());
+  EXPECT_EQ(frames[0].m_Entries[2].m_Angle, 1.5f);
+  EXPECT_TRUE(InfosTo(1).empty());
+}
+
+TEST_F(ReplicationTest, TheFifthEntryTakesTheLowBitsOfTheSecondFlagByte) {
+  AddPlayer(1);
+  std::vector<CProbe*> probes;
+  for (int i = 0; i < 4; ++i) probes.push_back(new CProbe(&World(), {300.0f + 10 * i, 300.0f}));
+  Tick();
+  m_Net->Clear();
+  probes[3]->m_Position.y = 310.0f;
+  probes[3]->m_Angle = 0.5f;
+  Tick();
+  const auto frames = FramesTo(1);
+  ASSERT_EQ(frames.size(), 1u);
+  ASSERT_EQ(frames[0].m_Count, 5);
+  EXPECT_EQ(frames[0].m_Block[0], 0x00);
+  EXPECT_EQ(frames[0].m_Block[1], 0x03);
+}
+
+TEST_F(ReplicationTest, ANewEntityIsIntroducedOnceAndMovesCarryItsPosition) {
+  AddPlayer(1);
+  Tick();
+  auto* probe = new CProbe(&World(), {700.0f, 800.0f});
+  m_Net->Clear();
+  CLogCapture log;
+  Tick();
+  // Found this tick: listed with its id only, introduced next tick.
+  EXPECT_TRUE(log.Contains("Checking for updated entity count: 1\n"));
+  EXPECT_TRUE(InfosTo(1).empty());
+  auto frames = FramesTo(1);
+  ASSERT_EQ(frames.size(), 1u);
+  ASSERT_EQ(frames[0].m_Count, 2);
+  EXPECT_EQ(frames[0].m_Entries[1].m_Id, probe->GetId());
+  EXPECT_EQ(frames[0].m_Entries[1].m_Changed, 0);
+  m_Net->Clear();
+  Tick();
+  auto infos = InfosTo(1);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].m_EntityId, probe->GetId());
+  EXPECT_EQ(infos[0].m_Own, 0);
+  frames = FramesTo(1);
+  EXPECT_EQ(frames[0].m_Entries[1].m_Changed, 3);
+  m_Net->Clear();
+  probe->m_Position.x = 720.0f;
+  Tick();
+  EXPECT_TRUE(InfosTo(1).empty());
+  frames = FramesTo(1);
+  EXPECT_EQ(frames[0].m_Entries[1].m_Changed, stNetFrameEntry::POSITION);
+  EXPECT_EQ(frames[0].m_Entries[1].m_Position.x, 720.0f);
+  EXPECT_EQ(frames[0].m_Entries[1].m_Position.y, 800.0f);
+}
+
+TEST_F(ReplicationTest, LeavingTheNineSectorsDropsSilentlyAndComingBackIntroducesAgain) {
+  m_App.reset();
+  g_pServerApp = nullptr;
+  ASSERT_TRUE(StartServer());
+  World().GetMap().Create(400, 100);  // four sectors across: the last is not near the first
+  TEntityPlayer<Server>* ship = AddPlayer(1);
+  auto* probe = new CProbe(&World(), {300.0f, 300.0f});
+  Tick();
+  ASSERT_EQ(InfosTo(1).size(), 2u);
+  const float farX = 300.0f * CGameMap::SECTOR_LOOKUP_FACTOR + 10.0f;
+  probe->SetPosition({farX, 10.0f});
+  m_Net->Clear();
+  Tick();
+  EXPECT_TRUE(m_Net->Of(NETMSG_ENTITY_DEATH).empty());
+  auto frames = FramesTo(1);
+  ASSERT_EQ(frames[0].m_Count, 1);
+  EXPECT_EQ(frames[0].m_Entries[0].m_Id, ship->GetId());
+  probe->SetPosition({300.0f, 300.0f});
+  Tick();
+  m_Net->Clear();
+  Tick();
+  const auto infos = InfosTo(1);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].m_EntityId, probe->GetId());
+}
+
+TEST_F(ReplicationTest, AnEnergyUpdateOnlyWhenEnergyOrArmorChanged) {
+  TEntityPlayer<Server>* ship = AddPlayer(1);
+  Tick();
+  EXPECT_TRUE(m_Net->Of(NETMSG_ENERGY_UPDATE).empty());
+  ship->m_MaxEnergy = 98;
+  ship->m_Energy = 98;
+  m_Net->Clear();
+  Tick();
+  auto updates = m_Net->Of(NETMSG_ENERGY_UPDATE, 1);
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_TRUE(updates[0]->m_Reliable);
+  TNetEnergyUpdate<CNetMsgNone> update;
+  ASSERT_TRUE(updates[0]->As(update));
+  EXPECT_EQ(update.m_Energy, 98);
+  EXPECT_EQ(update.m_Armor, ship->m_Armor);
+  m_Net->Clear();
+  Tick();
+  EXPECT_TRUE(m_Net->Of(NETMSG_ENERGY_UPDATE).empty());
+  // Armor below zero travels as 0, not as a wrapped 16-bit value.
+  ship->m_Armor = -20;
+  ship->m_MaxArmor = -20;
+  m_Net->Clear();
+  Tick();
+  updates = m_Net->Of(NETMSG_ENERGY_UPDATE, 1);
+  ASSERT_EQ(updates.size(), 1u);
+  ASSERT_TRUE(updates[0]->As(update));
+  EXPECT_EQ(update.m_Armor, 0);
+}
+
+TEST_F(ReplicationTest, EventsGoNewestFirstWithTheirEntitysCurrentPlace) {
+  TEntityPlayer<Server>* ship = AddPlayer(1);
+  auto* probe = new CProbe(&World(), {640.0f, 480.0f});
+  DrainEvents(ship);
+  ship->QueueEvent(stGameEvent(3, probe->GetId(), 99));
+  stGameEvent withData(4, ship->GetId(), 99);
+  const int32_t amount = 17;
+  withData.SetData(&amount, sizeof(amount));
+  ship->QueueEvent(withData);
+  ship->QueueEvent(stGameEvent(5, 0xDEAD, 99));  // its entity does not exist: dropped
+  Tick();
+  const auto events = m_Net->Of(NETMSG_EVENT_INFO, 1);
+  ASSERT_EQ(events.size(), 2u);
+  TNetEventInfo<CNetMsgNone> first;
+  TNetEventInfo<CNetMsgNone> second;
+  ASSERT_TRUE(events[0]->As(first));
+  ASSERT_TRUE(events[1]->As(second));
+  EXPECT_EQ(first.m_EventType, 4);
+  EXPECT_EQ(first.m_EntityId, ship->GetId());
+  EXPECT_EQ(first.m_EntityKind, static_cast<uint32_t>(ET_PLAYER));
+  ASSERT_EQ(first.GetDataCount(), 4u);
+  EXPECT_EQ(NetReadU32(first.GetData()), 17u);
+  EXPECT_EQ(second.m_EventType, 3);
+  EXPECT_EQ(second.m_EntityId, probe->GetId());
+  EXPECT_EQ(second.m_EntityKind, static_cast<uint32_t>(ET_BULLET));
+  EXPECT_EQ(second.m_Position.x, 640.0f);
+  EXPECT_EQ(second.m_Position.y, 480.0f);
+  EXPECT_EQ(ship->GetEventCount(), 0u);
+}
+
+TEST_F(ReplicationTest, DeathsGoToThePlayersOfTheDyingEntitysSector) {
+  TEntityPlayer<Server>* first = AddPlayer(1);
+  TEntityPlayer<Server>* second = AddPlayer(2, {600.0f, 600.0f});
+  const float nextSector = 100.0f * CGameMap::SECTOR_LOOKUP_FACTOR + 100.0f;
+  AddPlayer(3, {nextSector, 100.0f});
+  ASSERT_NE(World().GetMap().GetSectorAt({nextSector, 100.0f}), first->GetSector());
+  auto* probe = new CProbe(&World(), {300.0f, 300.0f});
+  const uint32_t probeId = probe->GetId();
+  m_Net->Clear();
+  delete probe;
+  auto deaths = m_Net->Of(NETMSG_ENTITY_DEATH);
+  ASSERT_EQ(deaths.size(), 2u);
+  std::set<uint32_t> told;
+  for (const stSent* s : deaths) {
+    told.insert(s->m_PeerId);
+    EXPECT_TRUE(s->m_Reliable);
+    TNetEntityDeath<CNetMsgNone> death;
+    ASSERT_TRUE(s->As(death));
+    EXPECT_EQ(death.m_EntityId, probeId);
+  }
+  EXPECT_EQ(told, (std::set<uint32_t>{1, 2}));
+  // A dying player ship tells the others of its sector, not itself.
+  m_Net->Clear();
+  delete first;
+  deaths = m_Net->Of(NETMSG_ENTITY_DEATH);
+  ASSERT_EQ(deaths.size(), 1u);
+  EXPECT_EQ(deaths[0]->m_PeerId, 2u);
+  (void)second;
+}
+
+TEST_F(ReplicationTest, ThreeHundredVisibleEntitiesArriveInFramesOfOneStamp) {
+  AddPlayer(1);
+  std::set<uint32_t> ids;
+  for (int i = 0; i < 299; ++i) {
+    auto* probe = new CProbe(&World(), {200.0f + (i % 50) * 50.0f, 200.0f + (i / 50) * 50.0f});
+    ids.insert(probe->GetId());
+  }
+  ids.insert(PlayerOf(1)->GetId());
+  for (int tick = 0; tick < 3; ++tick) {
+    SCOPED_TRACE(tick);
+    m_Net->Clear();
+    if (tick == 2)
+      for (uint32_t id : ids) World().GetRegistry().Find(id)->m_Position.x += 1.0f;
+    Tick();
+    if (tick == 0) {
+      std::multiset<uint32_t> introduced;
+      for (const auto& info : InfosTo(1)) introduced.insert(info.m_EntityId);
+      EXPECT_EQ(introduced.size(), 300u);
+      EXPECT_EQ(std::set<uint32_t>(introduced.begin(), introduced.end()), ids);
+    } else {
+      EXPECT_TRUE(InfosTo(1).empty());
+    }
+    const auto frames = FramesTo(1);
+    EXPECT_GT(frames.size(), 1u);
+    std::multiset<uint32_t> sent;
+    for (const stFrame& frame : frames) {
+      EXPECT_LE(frame.m_Size, 1024u);
+      EXPECT_GT(frame.m_Size, 0u);
+      EXPECT_EQ(frame.m_Stamp, frames[0].m_Stamp);
+      for (const stNetFrameEntry& e : frame.m_Entries) {
+        sent.insert(e.m_Id);
+        EXPECT_EQ(e.m_Changed, tick == 1 ? 0 : (tick == 0 ? 3 : 1));
+      }
+    }
+    EXPECT_EQ(sent.size(), 300u);
+    EXPECT_EQ(std::set<uint32_t>(sent.begin(), sent.end()), ids);
+  }
+}
+
+TEST_F(ReplicationTest, EntitiesOtherThanPlayerShipsReplicateNothing) {
+  new CProbe(&World(), {300.0f, 300.0f});
+  Tick();
+  EXPECT_TRUE(m_Net->m_Sent.empty());
+}
+
+TEST_F(ReplicationTest, APlayerInNoSectorGetsItsEventsOnly) {
+  m_App.reset();
+  g_pServerApp = nullptr;
+  ASSERT_TRUE(StartServer(0));
+  TEntityPlayer<Server>* ship = AddPlayer(1);
+  ASSERT_EQ(ship->GetSector(), nullptr);
+  Tick();
+  EXPECT_FALSE(m_Net->Of(NETMSG_EVENT_INFO, 1).empty());
+  EXPECT_TRUE(FramesTo(1).empty());
+  EXPECT_TRUE(InfosTo(1).empty());
+}
+
+}  // namespace
