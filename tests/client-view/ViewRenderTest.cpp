@@ -250,6 +250,26 @@ TEST_F(Hud, MinimapMarksShipsWithinRange) {
   EXPECT_TRUE(ColourNear(Pixel(720 - 22, 440 - 22), kMinimapEnemy));
 }
 
+TEST_F(Hud, MinimapPlayerMarkerPointsAlongTheHeading) {
+  // The marker picture points up: its top half yellow, the bottom half blue.
+  stImage arrow;
+  arrow.width = arrow.height = 24;
+  arrow.pixels.assign(24 * 24, 0xFF0000C0);
+  for (int i = 0; i < 24 * 12; ++i) arrow.pixels[i] = kMinimapPlayer;
+  WriteImage("mm_player.png", arrow);
+  CGameEntity* player = EnterWithPlayer(1600.0f, 1600.0f);
+  for (float heading : {0.0f, kPi / 2, 3 * kPi / 4, kPi, -kPi / 4, 2.5f}) {
+    player->m_Angle = heading;
+    DrawHud();
+    const int fx = 720 + static_cast<int>(std::lround(7 * std::cos(heading)));
+    const int fy = 440 + static_cast<int>(std::lround(7 * std::sin(heading)));
+    const int bx = 720 - static_cast<int>(std::lround(7 * std::cos(heading)));
+    const int by = 440 - static_cast<int>(std::lround(7 * std::sin(heading)));
+    EXPECT_TRUE(ColourNear(Pixel(fx, fy), kMinimapPlayer, 40)) << heading << " " << std::hex << Pixel(fx, fy);
+    EXPECT_TRUE(ColourNear(Pixel(bx, by), 0xFF0000C0, 40)) << heading << " " << std::hex << Pixel(bx, by);
+  }
+}
+
 TEST_F(Hud, ScoreBoardShowsTheLinesHighestFirstOverItsBackground) {
   EnterWithPlayer(1600.0f, 1600.0f);
   auto lines = std::make_unique<stTextItem[]>(3);
