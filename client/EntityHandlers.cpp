@@ -1,5 +1,7 @@
 // The client's handlers of the entity messages: entity information, server frames and entity
 // deaths. The client builds, places and removes its entities only here.
+#include "client/EntityHandlers.h"
+
 #include <cmath>
 
 #include "client/ClientApp.h"
@@ -90,8 +92,8 @@ void CNetEntityInfo::Process() {
   net->SetPosition(m_Position);
   LogPrint("InitVel: %g,%g\n", static_cast<double>(m_VelocityX), static_cast<double>(m_VelocityY));
   LogPrint("InitLoc: %g,%g\n", static_cast<double>(m_Position.x), static_cast<double>(m_Position.y));
-  g_pEventDispatcher->Dispatch(
-      stGameEvent(kEntityAppearedEvent, entity->GetId(), static_cast<uint32_t>(entity->GetType()), entity->GetPosition()));
+  const uint32_t type = static_cast<uint32_t>(entity->GetType());
+  g_pEventDispatcher->Dispatch(stGameEvent(kEntityAppearedEvent, entity->GetId(), type, entity->GetPosition()));
 }
 
 bool CNetServerFrame::ReadEntityState(CEntityInfo* scratch, uint8_t n) {

@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         stCommandLine{"MenuTest", {"-menu_test"}, false, false, false, true, IAppState::TYPE_MENU},
         stCommandLine{"RenderAndAudio", {"-audio_test", "-render_test"}, false, true, true, false,
                       IAppState::TYPE_RENDER_TEST},
-        stCommandLine{"Audio", {"x", "-audio_test", "-audio_test"}, false, false, true, false, IAppState::TYPE_AUDIO_TEST},
+        stCommandLine{"Audio", {"x", "-audio_test", "-audio_test"}, false, false, true, false,
+                      IAppState::TYPE_AUDIO_TEST},
         stCommandLine{"Debug", {"-debug"}, true, false, false, false, IAppState::TYPE_MENU},
         stCommandLine{"OnlyWholeAndExact", {"-DEBUG", "-debugging", "debug", "-render_test2", "--audio_test"}, false,
                       false, false, false, IAppState::TYPE_MENU}),
@@ -82,7 +83,7 @@ TEST_P(ClientConfigFile, ReadsWhatIsUsableAndKeepsTheDefaultsOtherwise) {
   stClientWorld client;
   CTempDir dir;
   CWorkingDirectory cwd(dir.Path());
-  dir.Write("client_config.lua", c.m_Text);
+  WriteText(dir, "client_config.lua", c.m_Text);
   CLogCapture log;
   client.m_App->LoadConfig();
   EXPECT_EQ(client.m_App->IsDebug(), c.m_Debug);
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         stConfigFile{"HugeAndNotANumber", "client_resolution = { x = 1e300, y = 0/0 }\n", false, false, 0, 0,
                      "client_resolution.x is not a usable number!\n"},
         stConfigFile{"RaisingMetamethod",
-                     "client_debug = 1\nclient_resolution = setmetatable({}, { __index = function() error('no') end })\n",
+                     "client_debug = 1\n"
+                     "client_resolution = setmetatable({}, { __index = function() error('no') end })\n",
                      true, false, 0, 0, "client_resolution cannot be read!\n"},
         stConfigFile{"ScriptError", "client_debug = true\nerror('broken')\n", false, false, 0, 0, "broken"},
         stConfigFile{"SyntaxError", "client_debug = = true\n", false, false, 0, 0, nullptr}),

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "client/EntityHandlers.h"
 #include "client/StateConnect.h"
 #include "client/StateMain.h"
 #include "core/NetEntity.h"
@@ -16,7 +17,6 @@
 #include "platform/Log.h"
 #include "tests/client/support/ClientFixture.h"
 
-extern uint32_t g_LastServerFrameTime;
 
 namespace {
 
@@ -175,7 +175,8 @@ TEST_F(Handlers, ServerFrameMovesKnownEntitiesByTheirChangeBits) {
   EntityInfo(0x70002, ET_BULLET, 20, 20);
   EntityInfo(0x70003, ET_BULLET, 30, 30);
   AdvanceFakeTickCount(500);
-  Frame(100, {Entry(0x70001, stNetFrameEntry::POSITION, 11, 12, 9.0f), Entry(0x70002, stNetFrameEntry::ANGLE, 0, 0, 1.25f),
+  Frame(100, {Entry(0x70001, stNetFrameEntry::POSITION, 11, 12, 9.0f),
+              Entry(0x70002, stNetFrameEntry::ANGLE, 0, 0, 1.25f),
               Entry(0x70003, 0, 99, 99, 9.0f)});
   CGameEntity* a = Find(0x70001);
   CGameEntity* b = Find(0x70002);

@@ -32,7 +32,8 @@ namespace fs = std::filesystem;
 class CRunFolder {
  public:
   CRunFolder() {
-    const char* data = BRAWL_CLIENT_DATA_DIR;
+    const char* data = std::getenv("BRAWL_DATA_DIR");
+    if (data == nullptr) return;
     fs::create_directories(m_Dir.File("bin"));
     fs::create_directories(m_Dir.File("data"));
     for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
@@ -43,7 +44,7 @@ class CRunFolder {
     std::ifstream in(fs::path(data) / "server_config.lua");
     std::stringstream text;
     text << in.rdbuf();
-    m_Dir.Write("data/server_config.lua", text.str() + "\nserver_port = 0\n");
+    WriteText(m_Dir, "data/server_config.lua", text.str() + "\nserver_port = 0\n");
     m_Ok = true;
   }
   bool Ok() const { return m_Ok; }

@@ -33,7 +33,7 @@ TEST_F(KeyBindings, DefaultsSaveAsFourteenCrLfLinesAndLoadBackWithoutABox) {
   CDxInput& input = *m_Client->m_Input;
   input.SetDefaultBindings();
   input.SaveBindings(m_Dir.File("user_config.lua").c_str());
-  EXPECT_EQ(m_Dir.Read("user_config.lua"), kDefaultFile);
+  EXPECT_EQ(ReadText(m_Dir, "user_config.lua"), kDefaultFile);
 
   Bindings()[57] = 3;  // something to be overwritten by the load
   input.LoadBindings(m_Dir.File("user_config.lua").c_str());
@@ -48,7 +48,7 @@ TEST_F(KeyBindings, ChangedBindingsRoundTrip) {
   Bindings()[17] = 72;  // support 2 on NumPad 8
   Bindings()[57] = 200;
   input.SaveBindings(m_Dir.File("keys.lua").c_str());
-  const std::string text = m_Dir.Read("keys.lua");
+  const std::string text = ReadText(m_Dir, "keys.lua");
   EXPECT_NE(text.find("Movement_Forward = 17;\r\n"), std::string::npos);
   EXPECT_NE(text.find("Support_2 = 72;\r\n"), std::string::npos);
   EXPECT_NE(text.find("Weapon_Primary = 200;\r\n"), std::string::npos);
@@ -70,7 +70,7 @@ struct stBadFile {
 class BadUserConfig : public KeyBindings, public ::testing::WithParamInterface<stBadFile> {};
 
 TEST_P(BadUserConfig, WarnsAndLoadsTheDefaults) {
-  m_Dir.Write("user_config.lua", GetParam().m_Text);
+  WriteText(m_Dir, "user_config.lua", GetParam().m_Text);
   CDxInput& input = *m_Client->m_Input;
   Bindings()[57] = 100;
   Bindings()[150] = 151;  // defaults restore every binding
@@ -103,7 +103,7 @@ TEST_F(KeyBindings, AcceptedOddities) {
   CDxInput& input = *m_Client->m_Input;
   // A fractional value truncates; a numeric string counts as a number; one missing action
   // binds that action to key 0, which never reads as held.
-  m_Dir.Write("a.lua", DefaultsThen("Movement_Turn_Left = 75.9;\nSupport_1 = '30';\nSupport_3 = nil;\n"));
+  WriteText(m_Dir, "a.lua", DefaultsThen("Movement_Turn_Left = 75.9;\nSupport_1 = '30';\nSupport_3 = nil;\n"));
   input.LoadBindings(m_Dir.File("a.lua").c_str());
   EXPECT_TRUE(m_Client->m_Boxes.empty());
   EXPECT_EQ(Bindings()[75], 75);
@@ -116,7 +116,7 @@ TEST_F(KeyBindings, ValuesThatAreNoNumbersBindKeyZero) {
   for (const char* value : {"0/0", "1/0", "'E'", "{}"}) {
     SCOPED_TRACE(value);
     m_Client->m_Input->SetDefaultBindings();
-    m_Dir.Write("v.lua", DefaultsThen(std::string("Support_3 = ") + value + ";\n"));
+    WriteText(m_Dir, "v.lua", DefaultsThen(std::string("Support_3 = ") + value + ";\n"));
     m_Client->m_Input->LoadBindings(m_Dir.File("v.lua").c_str());
     EXPECT_TRUE(m_Client->m_Boxes.empty());
     EXPECT_EQ(Bindings()[18], 0);
@@ -126,9 +126,9 @@ TEST_F(KeyBindings, ValuesThatAreNoNumbersBindKeyZero) {
 TEST_F(KeyBindings, UnrunnableOrMissingFileKeepsTheBindingsSilently) {
   CDxInput& input = *m_Client->m_Input;
   Bindings()[57] = 99;
-  m_Dir.Write("broken.lua", "Weapon_Primary = = 3\n");
+  WriteText(m_Dir, "broken.lua", "Weapon_Primary = = 3\n");
   input.LoadBindings(m_Dir.File("broken.lua").c_str());
-  m_Dir.Write("raises.lua", "error('no')\n");
+  WriteText(m_Dir, "raises.lua", "error('no')\n");
   input.LoadBindings(m_Dir.File("raises.lua").c_str());
   input.LoadBindings(m_Dir.File("missing.lua").c_str());
   EXPECT_TRUE(m_Client->m_Boxes.empty());
@@ -137,7 +137,7 @@ TEST_F(KeyBindings, UnrunnableOrMissingFileKeepsTheBindingsSilently) {
 
 TEST_F(KeyBindings, SaveIntoAMissingFolderWritesNothing) {
   m_Client->m_Input->SaveBindings(m_Dir.File("no/such/dir.lua").c_str());
-  EXPECT_EQ(m_Dir.Read("no/such/dir.lua"), "");
+  EXPECT_EQ(ReadText(m_Dir, "no/such/dir.lua"), "");
 }
 
 // The keyboard of a real (headless) window, with the key seam.

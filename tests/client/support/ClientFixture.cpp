@@ -1,31 +1,15 @@
 #include "tests/client/support/ClientFixture.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "client/ClientGlobals.h"
+#include "client/EntityHandlers.h"
 #include "client/StateConnect.h"
 #include "client/StateMain.h"
 #include "entities/ClientEntityLinks.h"
 #include "platform/Clock.h"
 #include "platform/sdl/Keyboard.h"
 
-extern uint32_t g_LastServerFrameTime;
-extern bool g_ServerFrameAccepted;
-
-namespace {
-// SDL runs headless here unless the environment names other drivers.
-const bool g_DriversSet = [] {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_RENDER_DRIVER", "software", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  return true;
-}();
-}  // namespace
 
 void CRecordingNetLib::Send(INetMessage* message) {
   stSent sent;
@@ -111,26 +95,13 @@ std::vector<stGameEvent> CEventProbe::Drain() {
   return events;
 }
 
-CTempDir::CTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "brawl-client-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr) m_Path = pattern;
+void WriteText(const CTempDir& dir, const std::string& name, const std::string& text) {
+  dir.Write(name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-CTempDir::~CTempDir() {
-  std::error_code ignored;
-  if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ignored);
-}
-
-void CTempDir::Write(const std::string& name, const std::string& text) const {
-  std::ofstream out(File(name), std::ios::binary);
-  out << text;
-}
-
-std::string CTempDir::Read(const std::string& name) const {
-  std::ifstream in(File(name), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+std::string ReadText(const CTempDir& dir, const std::string& name) {
+  const std::vector<uint8_t> bytes = ReadWholeFile(dir.File(name));
+  return std::string(bytes.begin(), bytes.end());
 }
 
 CWorkingDirectory::CWorkingDirectory(const std::string& path) {

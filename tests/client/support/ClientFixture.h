@@ -17,6 +17,7 @@
 #include "core/LuaState.h"
 #include "net/NetLibClient.h"
 #include "platform/sdl/MessageBox.h"
+#include "tests/support/TempDir.h"
 
 // A connection that records every message the client sends before sending it as usual.
 class CRecordingNetLib : public CNetLibClient {
@@ -74,21 +75,9 @@ class CEventProbe {
   CEventListener m_Listener;
 };
 
-// A unique temporary directory, removed with its files.
-class CTempDir {
- public:
-  CTempDir();
-  ~CTempDir();
-  CTempDir(const CTempDir&) = delete;
-  CTempDir& operator=(const CTempDir&) = delete;
-  const std::string& Path() const { return m_Path; }
-  std::string File(const std::string& name) const { return m_Path + "/" + name; }
-  void Write(const std::string& name, const std::string& text) const;
-  std::string Read(const std::string& name) const;
-
- private:
-  std::string m_Path;
-};
+// Text files in a test's temporary directory.
+void WriteText(const CTempDir& dir, const std::string& name, const std::string& text);
+std::string ReadText(const CTempDir& dir, const std::string& name);
 
 // Restores the working directory on destruction.
 class CWorkingDirectory {
