@@ -49,7 +49,7 @@ class Keymap : public Menu {
         if (key == action.m_CanonicalKey) value = physical;
       text += std::string(action.m_Global) + " = " + std::to_string(value) + ";\n";
     }
-    m_Dir->Write("user_config.lua", text);
+    WriteText(*m_Dir, "user_config.lua", text);
   }
   uint32_t StaticColour(int id) { return Control(id)->GetElement(0)->m_TextColour; }
 };
@@ -146,7 +146,7 @@ TEST_F(Keymap, ResetDefaultCancelAndApplyWorkOnTheFile) {
   Click(MenuId::DEFAULT);  // identity, not saved; stays
   EXPECT_EQ(m_Menu->GetScreen(), CStateMenu::SCREEN_KEYMAP);
   EXPECT_EQ(Bindings()[72], 72);
-  EXPECT_NE(m_Dir->Read("user_config.lua").find("Movement_Forward = 17;"), std::string::npos);
+  EXPECT_NE(ReadText(*m_Dir, "user_config.lua").find("Movement_Forward = 17;"), std::string::npos);
   Click(MenuId::CANCEL);
   EXPECT_EQ(Bindings()[72], 17);
   EXPECT_EQ(Bindings()[17], 72);
@@ -155,7 +155,7 @@ TEST_F(Keymap, ResetDefaultCancelAndApplyWorkOnTheFile) {
   Click(MenuId::DEFAULT);
   Click(MenuId::APPLY);
   EXPECT_EQ(m_Menu->GetScreen(), CStateMenu::SCREEN_SETTINGS);
-  const std::string saved = m_Dir->Read("user_config.lua");
+  const std::string saved = ReadText(*m_Dir, "user_config.lua");
   EXPECT_NE(saved.find("Movement_Forward = 72;"), std::string::npos);
   EXPECT_NE(saved.find("Support_2 = 17;"), std::string::npos);
 }

@@ -52,7 +52,7 @@ class Practice : public Menu {
     std::ifstream in(fs::path(data) / "server_config.lua");
     std::stringstream text;
     text << in.rdbuf();
-    m_Dir->Write("data/server_config.lua", text.str() + "\nserver_port = 0\n");
+    WriteText(*m_Dir, "data/server_config.lua", text.str() + "\nserver_port = 0\n");
     m_RunCwd = std::make_unique<CWorkingDirectory>(run.string());
 
     g_pServerApp = new CServerApp();
