@@ -178,6 +178,8 @@ CNetDispatcher::eWalk CNetDispatcher::Walk(stNetClient* peer, CNetLib* owner, co
   return eWalk::Done;
 }
 
+static_assert(CNetDatagramBatch::CAPACITY == INetMessage::MAX_PACKET_SIZE, "a batch holds any one message");
+
 void CNetDispatcher::SendTo(const INetMessage* message, stNetClient* peer) {
   if (!message || !peer) return;
   // Send space of its own, so a reply sent by a handler leaves the packet being walked intact.
@@ -186,11 +188,11 @@ void CNetDispatcher::SendTo(const INetMessage* message, stNetClient* peer) {
   if (length <= 0 || length > INetMessage::MAX_PACKET_SIZE) return;
   if (!message->IsReliable()) {
     if (peer->m_Datagram == NET_NO_SOCKET) return;
-    if (NetSend(peer->m_Datagram, buffer, static_cast<size_t>(length)) == NET_FAILED) OnSocketError();
+    if (!peer->m_DatagramOut.Add(peer->m_Datagram, buffer, static_cast<size_t>(length))) OnSocketError();
     return;
   }
   if (peer->m_Stream == NET_NO_SOCKET) return;
-  switch (peer->m_StreamOut.Send(peer->m_Stream, buffer, static_cast<size_t>(length))) {
+  switch (peer->m_StreamOut.Append(peer->m_Stream, buffer, static_cast<size_t>(length))) {
     case CNetOutputQueue::eResult::Sent:
       return;
     case CNetOutputQueue::eResult::Overflow:
@@ -205,7 +207,9 @@ void CNetDispatcher::SendTo(const INetMessage* message, stNetClient* peer) {
 }
 
 bool CNetDispatcher::FlushPeer(stNetClient* peer) {
-  if (!peer || peer->m_Stream == NET_NO_SOCKET || peer->m_StreamOut.Pending() == 0) return true;
+  if (!peer) return true;
+  if (peer->m_Datagram != NET_NO_SOCKET && !peer->m_DatagramOut.Flush(peer->m_Datagram)) OnSocketError();
+  if (peer->m_Stream == NET_NO_SOCKET || peer->m_StreamOut.Pending() == 0) return true;
   if (peer->m_StreamOut.Flush(peer->m_Stream)) return true;
   OnSocketError();
   DropPeer(peer->m_Id);

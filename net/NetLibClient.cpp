@@ -56,7 +56,10 @@ void CNetLibClient::Poll() {
 }
 
 void CNetLibClient::Send(INetMessage* message) {
-  if (m_Connection) SendTo(message, m_Connection);
+  if (!m_Connection) return;
+  SendTo(message, m_Connection);
+  // The client sends little per pass and its input must not wait for the next one.
+  if (m_Connection) FlushPeer(m_Connection);
 }
 
 void CNetLibClient::DropPeer(uint32_t) {

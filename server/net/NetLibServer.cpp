@@ -75,7 +75,15 @@ void CNetLibServer::Poll() {
     if (!Accept()) break;
   for (size_t block = 0; block < m_Clients.GetBlockCount(); ++block)
     for (size_t slot = 0; slot < CNetClientTable::BLOCK_SIZE; ++slot) PollClient(block, slot);
+  Flush();
   m_Clients.FreeRetired();
+}
+
+void CNetLibServer::Flush() {
+  // A client dropped for a stream error empties its slot; the walk goes on with the next.
+  for (size_t block = 0; block < m_Clients.GetBlockCount(); ++block)
+    for (size_t slot = 0; slot < CNetClientTable::BLOCK_SIZE; ++slot)
+      if (stNetClient* client = m_Clients.GetSlot(block, slot)) FlushPeer(client);
 }
 
 void CNetLibServer::PollClient(size_t block, size_t slot) {

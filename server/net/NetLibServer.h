@@ -26,10 +26,14 @@ class CNetLibServer : public CNetLib {
 
   // Opens, binds (any local address) and listens on port; 0 takes a free port (see GetPort).
   bool Listen(uint16_t port);
-  // Accepts waiting connections, then reads every client.
+  // Accepts waiting connections, then reads every client, then flushes (what handlers sent
+  // leaves within the same poll).
   void Poll() override;
-  // Sends to the client whose id is the message's peer id; nothing when that client is gone.
+  // Holds the message for the client whose id is the message's peer id, until the next
+  // Flush or Poll; nothing when that client is gone.
   void Send(INetMessage* message) override;
+  // Sends what every client holds: once per tick, after the tick's messages were sent.
+  void Flush();
   bool OnStartup() override { return true; }
   // Raises disconnect (3) locally with the id and removes the client.
   void DropPeer(uint32_t id) override;
