@@ -40,48 +40,57 @@ void CNetDispatcher::RaiseLocal(uint16_t id, uint32_t peerId, CNetLib* owner) {
   delete message;
 }
 
-void CNetDispatcher::Receive(stNetClient* peer, CNetLib* owner, bool stream) {
-  if (!peer) return;
+bool CNetDispatcher::Receive(stNetClient* peer, CNetLib* owner, bool stream) {
+  if (!peer) return false;
   const uint32_t id = peer->m_Id;
   int n = 0;
   stNetAddress sender;
   size_t fullLength = 0;
   if (stream) {
-    if (peer->m_Stream == NET_NO_SOCKET) return;
+    if (peer->m_Stream == NET_NO_SOCKET) return false;
     if (peer->m_StreamInLength >= stNetClient::STREAM_BUFFER_SIZE) {
       // Unreachable while decoding enforces the limit; a full buffer could never drain.
       LogPrint("Corrupted packet found!\n");
       DropPeer(id);
-      return;
+      return false;
     }
     n = NetRecv(peer->m_Stream, peer->m_StreamIn + peer->m_StreamInLength,
                 stNetClient::STREAM_BUFFER_SIZE - peer->m_StreamInLength);
   } else {
-    if (peer->m_Datagram == NET_NO_SOCKET) return;
+    if (peer->m_Datagram == NET_NO_SOCKET) return false;
     n = NetRecvFrom(peer->m_Datagram, m_Packet, sizeof(m_Packet), &sender, &fullLength);
   }
-  if (n == NET_WOULD_BLOCK) return;
+  if (n == NET_WOULD_BLOCK) return false;
   if (n < 0) {
     LogPrint("An error occured on socket: %d\n", static_cast<int>(id));
     OnSocketError();
     DropPeer(id);
-    return;
+    return false;
   }
   if (n == 0) {
     // End of the stream: the peer closed the connection. An empty datagram changes nothing.
     if (stream) DropPeer(id);
-    return;
+    return !stream;
   }
   if (stream) {
     peer->m_StreamInLength += static_cast<size_t>(n);
-    DispatchStream(peer, owner);
-    return;
+    return DispatchStream(peer, owner);
   }
   if (fullLength > sizeof(m_Packet)) {
     LogPrint("Oversized datagram of %zu bytes from peer %u discarded!\n", fullLength, id);
-    return;
+    return true;
   }
   DispatchDatagram(peer, owner, m_Packet, static_cast<size_t>(n), sender);
+  return true;
+}
+
+void CNetDispatcher::ReceiveAll(stNetClient* peer, CNetLib* owner, bool stream) {
+  if (!peer) return;
+  const uint32_t id = peer->m_Id;
+  // No readiness check per read: the sockets are non-blocking, and the read that finds
+  // nothing costs what the check would.
+  for (int i = 0; i < MAX_READS_PER_POLL && FindPeer(id) == peer; ++i)
+    if (!Receive(peer, owner, stream)) return;
 }
 
 void CNetDispatcher::DispatchBytes(stNetClient* peer, CNetLib* owner, const uint8_t* data, size_t length,

@@ -40,8 +40,13 @@ class CNetDispatcher {
   // is not registered.
   void RaiseLocal(uint16_t id, uint32_t peerId, CNetLib* owner);
 
-  // Reads once from the peer's stream or datagram socket and dispatches what arrived.
-  void Receive(stNetClient* peer, CNetLib* owner, bool stream);
+  // Reads once from the peer's stream or datagram socket and dispatches what arrived. True
+  // when the read took bytes (more may be waiting); false when nothing was waiting or the
+  // peer was dropped.
+  bool Receive(stNetClient* peer, CNetLib* owner, bool stream);
+  // Receives from the socket until nothing is waiting, at most MAX_READS_PER_POLL times, or
+  // until the peer is gone (FindPeer no longer finds it).
+  void ReceiveAll(stNetClient* peer, CNetLib* owner, bool stream);
   // Dispatches bytes as if they had just been read from the peer's stream or datagram socket.
   void DispatchBytes(stNetClient* peer, CNetLib* owner, const uint8_t* data, size_t length, bool stream,
                      const stNetAddress& sender);

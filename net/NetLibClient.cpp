@@ -47,10 +47,8 @@ bool CNetLibClient::Connect(const char* host, uint16_t port) {
 
 void CNetLibClient::Poll() {
   if (m_Connection && FlushPeer(m_Connection)) {
-    for (int i = 0; i < MAX_READS_PER_POLL && m_Connection && NetPollReadable(m_Connection->m_Stream); ++i)
-      Receive(m_Connection, this, true);
-    for (int i = 0; i < MAX_READS_PER_POLL && m_Connection && NetPollReadable(m_Connection->m_Datagram); ++i)
-      Receive(m_Connection, this, false);
+    ReceiveAll(m_Connection, this, true);
+    if (m_Connection) ReceiveAll(m_Connection, this, false);
   }
   m_Retired.FreeAll();
 }

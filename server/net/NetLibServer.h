@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "net/NetLib.h"
 #include "platform/net/Socket.h"
@@ -54,9 +55,12 @@ class CNetLibServer : public CNetLib {
   bool AcceptsDatagram(const stNetClient& peer, uint16_t id) const override;
 
  private:
-  void PollClient(size_t block, size_t slot);
+  void PollClient(size_t block, size_t slot, bool streamReadable, bool datagramReadable);
 
   CNetClientTable m_Clients;
   NetSocket m_Listener = NET_NO_SOCKET;
   uint32_t m_MaxClients = DEFAULT_MAX_CLIENTS;
+  // Poll's readiness check: stream and datagram socket of each slot, in slot order.
+  std::vector<NetSocket> m_PollSockets;
+  std::vector<uint8_t> m_PollReadable;
 };
