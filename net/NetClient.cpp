@@ -8,12 +8,16 @@ void stNetClient::Init(uint32_t id, NetSocket stream, const stNetAddress& addres
   m_DatagramConnected = 0;
   m_StreamInLength = 0;
   m_StreamOut.Clear();
+  m_DatagramOut.Clear();
   m_Datagram = NetOpenDatagram();
   NetSetNoDelay(m_Stream);
   ok = m_Datagram != NET_NO_SOCKET;
 }
 
 void stNetClient::Close() {
+  if (m_Datagram != NET_NO_SOCKET) m_DatagramOut.Flush(m_Datagram);
+  if (m_Stream != NET_NO_SOCKET) m_StreamOut.Flush(m_Stream);
+  m_DatagramOut.Clear();
   NetClose(m_Datagram);
   m_Datagram = NET_NO_SOCKET;
   NetClose(m_Stream);

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/net/DatagramBatch.h"
 #include "platform/net/NetAddress.h"
 #include "platform/net/OutputQueue.h"
 #include "platform/net/Socket.h"
@@ -27,13 +28,16 @@ struct stNetClient {
   // Stream bytes received but not dispatched yet: the start of an incomplete message.
   uint8_t m_StreamIn[STREAM_BUFFER_SIZE] = {};
   size_t m_StreamInLength = 0;
-  // Stream bytes the socket has not taken yet.
+  // Stream bytes held for the next flush, or not taken by the socket yet.
   CNetOutputQueue m_StreamOut;
+  // Datagram messages held for the next flush.
+  CNetDatagramBatch m_DatagramOut;
 
   // Stores the values, sets TCP_NODELAY on the stream and opens the datagram socket; ok is
   // false when that could not be opened (the caller then releases the record).
   void Init(uint32_t id, NetSocket stream, const stNetAddress& address, bool& ok);
-  // Closes the datagram socket, then the stream socket.
+  // Sends what is held as far as the sockets take it without waiting (a message sent just
+  // before a drop still leaves), then closes the datagram socket, then the stream socket.
   void Close();
   // Server side: binds the datagram socket to the address the client reached the server on,
   // at a port the system chooses; that port, or 0 on failure.

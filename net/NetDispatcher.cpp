@@ -40,48 +40,57 @@ void CNetDispatcher::RaiseLocal(uint16_t id, uint32_t peerId, CNetLib* owner) {
   delete message;
 }
 
-void CNetDispatcher::Receive(stNetClient* peer, CNetLib* owner, bool stream) {
-  if (!peer) return;
+bool CNetDispatcher::Receive(stNetClient* peer, CNetLib* owner, bool stream) {
+  if (!peer) return false;
   const uint32_t id = peer->m_Id;
   int n = 0;
   stNetAddress sender;
   size_t fullLength = 0;
   if (stream) {
-    if (peer->m_Stream == NET_NO_SOCKET) return;
+    if (peer->m_Stream == NET_NO_SOCKET) return false;
     if (peer->m_StreamInLength >= stNetClient::STREAM_BUFFER_SIZE) {
       // Unreachable while decoding enforces the limit; a full buffer could never drain.
       LogPrint("Corrupted packet found!\n");
       DropPeer(id);
-      return;
+      return false;
     }
     n = NetRecv(peer->m_Stream, peer->m_StreamIn + peer->m_StreamInLength,
                 stNetClient::STREAM_BUFFER_SIZE - peer->m_StreamInLength);
   } else {
-    if (peer->m_Datagram == NET_NO_SOCKET) return;
+    if (peer->m_Datagram == NET_NO_SOCKET) return false;
     n = NetRecvFrom(peer->m_Datagram, m_Packet, sizeof(m_Packet), &sender, &fullLength);
   }
-  if (n == NET_WOULD_BLOCK) return;
+  if (n == NET_WOULD_BLOCK) return false;
   if (n < 0) {
     LogPrint("An error occured on socket: %d\n", static_cast<int>(id));
     OnSocketError();
     DropPeer(id);
-    return;
+    return false;
   }
   if (n == 0) {
     // End of the stream: the peer closed the connection. An empty datagram changes nothing.
     if (stream) DropPeer(id);
-    return;
+    return !stream;
   }
   if (stream) {
     peer->m_StreamInLength += static_cast<size_t>(n);
-    DispatchStream(peer, owner);
-    return;
+    return DispatchStream(peer, owner);
   }
   if (fullLength > sizeof(m_Packet)) {
     LogPrint("Oversized datagram of %zu bytes from peer %u discarded!\n", fullLength, id);
-    return;
+    return true;
   }
   DispatchDatagram(peer, owner, m_Packet, static_cast<size_t>(n), sender);
+  return true;
+}
+
+void CNetDispatcher::ReceiveAll(stNetClient* peer, CNetLib* owner, bool stream) {
+  if (!peer) return;
+  const uint32_t id = peer->m_Id;
+  // No readiness check per read: the sockets are non-blocking, and the read that finds
+  // nothing costs what the check would.
+  for (int i = 0; i < MAX_READS_PER_POLL && FindPeer(id) == peer; ++i)
+    if (!Receive(peer, owner, stream)) return;
 }
 
 void CNetDispatcher::DispatchBytes(stNetClient* peer, CNetLib* owner, const uint8_t* data, size_t length,
@@ -178,6 +187,8 @@ CNetDispatcher::eWalk CNetDispatcher::Walk(stNetClient* peer, CNetLib* owner, co
   return eWalk::Done;
 }
 
+static_assert(CNetDatagramBatch::CAPACITY == INetMessage::MAX_PACKET_SIZE, "a batch holds any one message");
+
 void CNetDispatcher::SendTo(const INetMessage* message, stNetClient* peer) {
   if (!message || !peer) return;
   // Send space of its own, so a reply sent by a handler leaves the packet being walked intact.
@@ -186,11 +197,11 @@ void CNetDispatcher::SendTo(const INetMessage* message, stNetClient* peer) {
   if (length <= 0 || length > INetMessage::MAX_PACKET_SIZE) return;
   if (!message->IsReliable()) {
     if (peer->m_Datagram == NET_NO_SOCKET) return;
-    if (NetSend(peer->m_Datagram, buffer, static_cast<size_t>(length)) == NET_FAILED) OnSocketError();
+    if (!peer->m_DatagramOut.Add(peer->m_Datagram, buffer, static_cast<size_t>(length))) OnSocketError();
     return;
   }
   if (peer->m_Stream == NET_NO_SOCKET) return;
-  switch (peer->m_StreamOut.Send(peer->m_Stream, buffer, static_cast<size_t>(length))) {
+  switch (peer->m_StreamOut.Append(peer->m_Stream, buffer, static_cast<size_t>(length))) {
     case CNetOutputQueue::eResult::Sent:
       return;
     case CNetOutputQueue::eResult::Overflow:
@@ -205,7 +216,9 @@ void CNetDispatcher::SendTo(const INetMessage* message, stNetClient* peer) {
 }
 
 bool CNetDispatcher::FlushPeer(stNetClient* peer) {
-  if (!peer || peer->m_Stream == NET_NO_SOCKET || peer->m_StreamOut.Pending() == 0) return true;
+  if (!peer) return true;
+  if (peer->m_Datagram != NET_NO_SOCKET && !peer->m_DatagramOut.Flush(peer->m_Datagram)) OnSocketError();
+  if (peer->m_Stream == NET_NO_SOCKET || peer->m_StreamOut.Pending() == 0) return true;
   if (peer->m_StreamOut.Flush(peer->m_Stream)) return true;
   OnSocketError();
   DropPeer(peer->m_Id);

@@ -40,17 +40,23 @@ class CNetDispatcher {
   // is not registered.
   void RaiseLocal(uint16_t id, uint32_t peerId, CNetLib* owner);
 
-  // Reads once from the peer's stream or datagram socket and dispatches what arrived.
-  void Receive(stNetClient* peer, CNetLib* owner, bool stream);
+  // Reads once from the peer's stream or datagram socket and dispatches what arrived. True
+  // when the read took bytes (more may be waiting); false when nothing was waiting or the
+  // peer was dropped.
+  bool Receive(stNetClient* peer, CNetLib* owner, bool stream);
+  // Receives from the socket until nothing is waiting, at most MAX_READS_PER_POLL times, or
+  // until the peer is gone (FindPeer no longer finds it).
+  void ReceiveAll(stNetClient* peer, CNetLib* owner, bool stream);
   // Dispatches bytes as if they had just been read from the peer's stream or datagram socket.
   void DispatchBytes(stNetClient* peer, CNetLib* owner, const uint8_t* data, size_t length, bool stream,
                      const stNetAddress& sender);
-  // Serialises the message into 1024 bytes and sends it on the peer's stream socket when it
-  // is reliable, on its datagram socket otherwise. A stream send queues what the socket does
-  // not take at once; a failing stream or an overflowing queue drops the peer. A datagram
-  // that cannot be sent is lost.
+  // Serialises the message into 1024 bytes and holds it for the peer's next flush: on its
+  // stream when it is reliable (in the bounded stream queue), on its datagram socket
+  // otherwise (packed with the peer's other datagram messages). An overflowing stream queue
+  // or a failing stream drops the peer; a datagram that cannot be sent is lost.
   void SendTo(const INetMessage* message, stNetClient* peer);
-  // Sends what the peer's stream queue holds; false when the peer was dropped for an error.
+  // Sends what the peer holds: its datagram batch, then its stream queue as far as the
+  // socket takes it. False when the peer was dropped for a stream error.
   bool FlushPeer(stNetClient* peer);
 
  protected:

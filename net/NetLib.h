@@ -5,7 +5,8 @@
 
 // A NetLib side: the socket library, the dispatcher and the side's own poll and send. The
 // owner registers its receive prototypes, calls Init once and then polls regularly; Poll never
-// waits for data and Send never waits for the peer.
+// waits for data and Send never waits for the peer. The server side holds what it sends until
+// it flushes; the client side sends at once.
 class CNetLib : public CNetSocketLib, public CNetDispatcher {
  public:
   ~CNetLib() override = default;

@@ -47,16 +47,17 @@ bool CNetLibClient::Connect(const char* host, uint16_t port) {
 
 void CNetLibClient::Poll() {
   if (m_Connection && FlushPeer(m_Connection)) {
-    for (int i = 0; i < MAX_READS_PER_POLL && m_Connection && NetPollReadable(m_Connection->m_Stream); ++i)
-      Receive(m_Connection, this, true);
-    for (int i = 0; i < MAX_READS_PER_POLL && m_Connection && NetPollReadable(m_Connection->m_Datagram); ++i)
-      Receive(m_Connection, this, false);
+    ReceiveAll(m_Connection, this, true);
+    if (m_Connection) ReceiveAll(m_Connection, this, false);
   }
   m_Retired.FreeAll();
 }
 
 void CNetLibClient::Send(INetMessage* message) {
-  if (m_Connection) SendTo(message, m_Connection);
+  if (!m_Connection) return;
+  SendTo(message, m_Connection);
+  // The client sends little per pass and its input must not wait for the next one.
+  if (m_Connection) FlushPeer(m_Connection);
 }
 
 void CNetLibClient::DropPeer(uint32_t) {

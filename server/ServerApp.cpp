@@ -55,6 +55,7 @@ void CServerApp::MainLoop() {
   m_pNetLib->Poll();
   m_pWorld->Update();
   m_RoundTimer.Update();
+  m_pNetLib->Flush();
 }
 
 void CServerApp::Do() {

@@ -19,6 +19,13 @@ CNetOutputQueue::eResult CNetOutputQueue::Send(NetSocket socket, const uint8_t* 
   return eResult::Sent;
 }
 
+CNetOutputQueue::eResult CNetOutputQueue::Append(NetSocket socket, const uint8_t* data, size_t length) {
+  if (Pending() + length > m_Limit && !Flush(socket)) return eResult::Failed;
+  if (Pending() + length > m_Limit) return eResult::Overflow;
+  m_Bytes.insert(m_Bytes.end(), data, data + length);
+  return eResult::Sent;
+}
+
 bool CNetOutputQueue::Flush(NetSocket socket) {
   while (Pending() > 0) {
     const int n = NetSend(socket, m_Bytes.data() + m_Head, Pending());

@@ -18,6 +18,10 @@ class CNetOutputQueue {
   // Flushes what is queued, then sends the bytes or queues what the socket does not take.
   // Overflow: the rest of the bytes would exceed the limit and was not queued.
   eResult Send(NetSocket socket, const uint8_t* data, size_t length);
+  // Queues the bytes whole for the next Flush, so a burst of messages costs one send. Only
+  // when they would not fit the limit is the queue flushed first; Overflow: they still do
+  // not fit, and nothing of them was queued.
+  eResult Append(NetSocket socket, const uint8_t* data, size_t length);
   // Sends queued bytes until the socket takes no more; false on a socket error.
   bool Flush(NetSocket socket);
 

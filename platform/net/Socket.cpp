@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -149,6 +150,24 @@ bool NetPollReadable(NetSocket socket) {
     if (n == 0) return false;
     if (errno != EINTR) return Fail();
   }
+}
+
+bool NetPollReadableSet(const NetSocket* sockets, size_t count, uint8_t* readable) {
+  thread_local std::vector<pollfd> set;
+  set.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    set[i] = pollfd{sockets[i], POLLIN, 0};
+    readable[i] = 0;
+  }
+  if (count == 0) return true;
+  for (;;) {
+    const int n = ::poll(set.data(), static_cast<nfds_t>(count), 0);
+    if (n >= 0) break;
+    if (errno != EINTR) return Fail();
+  }
+  for (size_t i = 0; i < count; ++i)
+    readable[i] = sockets[i] != NET_NO_SOCKET && (set[i].revents & (POLLIN | POLLERR | POLLHUP)) != 0 ? 1 : 0;
+  return true;
 }
 
 int NetRecv(NetSocket socket, uint8_t* buffer, size_t capacity) {

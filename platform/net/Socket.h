@@ -41,6 +41,9 @@ bool NetGetLocalAddress(NetSocket socket, stNetAddress* address);
 
 // True when a read would not block: data, end of stream or a pending error.
 bool NetPollReadable(NetSocket socket);
+// NetPollReadable for many sockets in one call: readable[i] is 1 or 0 for sockets[i]
+// (NET_NO_SOCKET is never readable). False, with every entry 0, when the call failed.
+bool NetPollReadableSet(const NetSocket* sockets, size_t count, uint8_t* readable);
 
 // Bytes read, 0 at end of stream, NET_WOULD_BLOCK or NET_FAILED.
 int NetRecv(NetSocket socket, uint8_t* buffer, size_t capacity);

@@ -17,6 +17,7 @@ stNetClient* CNetClientTable::Add(NetSocket stream, const stNetAddress& address,
   stNetClient* client = new stNetClient;
   client->Init(m_NextId++, stream, address, ok);
   *free = client;
+  m_ById[client->m_Id] = client;
   ++m_ClientCount;
   return client;
 }
@@ -28,10 +29,8 @@ void CNetClientTable::AddBlock() {
 }
 
 stNetClient* CNetClientTable::Find(uint32_t id) const {
-  for (const Block& block : m_Blocks)
-    for (stNetClient* slot : block)
-      if (slot && slot->m_Id == id) return slot;
-  return nullptr;
+  const auto found = m_ById.find(id);
+  return found != m_ById.end() ? found->second : nullptr;
 }
 
 void CNetClientTable::Remove(stNetClient* client) {
@@ -40,6 +39,7 @@ void CNetClientTable::Remove(stNetClient* client) {
     for (stNetClient*& slot : block)
       if (slot == client) {
         slot = nullptr;
+        m_ById.erase(client->m_Id);
         --m_ClientCount;
         m_Retired.Retire(client);
         return;
@@ -57,6 +57,7 @@ void CNetClientTable::Clear() {
         slot = nullptr;
       }
   m_Blocks.clear();
+  m_ById.clear();
   m_ClientCount = 0;
   m_Retired.FreeAll();
 }

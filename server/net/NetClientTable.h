@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "net/NetClient.h"
@@ -40,6 +41,8 @@ class CNetClientTable {
 
  private:
   std::vector<Block> m_Blocks;
+  // Every send looks its client up by id.
+  std::unordered_map<uint32_t, stNetClient*> m_ById;
   uint32_t m_NextId = 1;
   size_t m_ClientCount = 0;
   CNetRetiredPeers m_Retired;

@@ -73,21 +73,37 @@ void CNetLibServer::Poll() {
   // descriptors, say) costs one call per poll instead of spinning.
   for (int i = 0; i < MAX_ACCEPTS_PER_POLL && m_Listener != NET_NO_SOCKET && NetPollReadable(m_Listener); ++i)
     if (!Accept()) break;
-  for (size_t block = 0; block < m_Clients.GetBlockCount(); ++block)
-    for (size_t slot = 0; slot < CNetClientTable::BLOCK_SIZE; ++slot) PollClient(block, slot);
+  // One readiness check for every socket; only those with something waiting are read.
+  const size_t slots = m_Clients.GetBlockCount() * CNetClientTable::BLOCK_SIZE;
+  m_PollSockets.assign(2 * slots, NET_NO_SOCKET);
+  m_PollReadable.assign(2 * slots, 0);
+  for (size_t i = 0; i < slots; ++i)
+    if (const stNetClient* client = m_Clients.GetSlot(i / CNetClientTable::BLOCK_SIZE, i % CNetClientTable::BLOCK_SIZE)) {
+      m_PollSockets[2 * i] = client->m_Stream;
+      m_PollSockets[2 * i + 1] = client->m_Datagram;
+    }
+  NetPollReadableSet(m_PollSockets.data(), m_PollSockets.size(), m_PollReadable.data());
+  for (size_t i = 0; i < slots; ++i)
+    PollClient(i / CNetClientTable::BLOCK_SIZE, i % CNetClientTable::BLOCK_SIZE, m_PollReadable[2 * i] != 0,
+               m_PollReadable[2 * i + 1] != 0);
+  Flush();
   m_Clients.FreeRetired();
 }
 
-void CNetLibServer::PollClient(size_t block, size_t slot) {
+void CNetLibServer::Flush() {
+  // A client dropped for a stream error empties its slot; the walk goes on with the next.
+  for (size_t block = 0; block < m_Clients.GetBlockCount(); ++block)
+    for (size_t slot = 0; slot < CNetClientTable::BLOCK_SIZE; ++slot)
+      if (stNetClient* client = m_Clients.GetSlot(block, slot)) FlushPeer(client);
+}
+
+void CNetLibServer::PollClient(size_t block, size_t slot, bool streamReadable, bool datagramReadable) {
   stNetClient* client = m_Clients.GetSlot(block, slot);
   if (!client || client->m_Stream == NET_NO_SOCKET) return;
   if (!FlushPeer(client)) return;
   // Every read may drop the client (a read error, a closed stream, a handler removing it).
-  const auto stillHere = [&] { return m_Clients.GetSlot(block, slot) == client; };
-  for (int i = 0; i < MAX_READS_PER_POLL && stillHere() && NetPollReadable(client->m_Stream); ++i)
-    Receive(client, this, true);
-  for (int i = 0; i < MAX_READS_PER_POLL && stillHere() && NetPollReadable(client->m_Datagram); ++i)
-    Receive(client, this, false);
+  if (streamReadable) ReceiveAll(client, this, true);
+  if (datagramReadable && m_Clients.GetSlot(block, slot) == client) ReceiveAll(client, this, false);
 }
 
 void CNetLibServer::Send(INetMessage* message) {

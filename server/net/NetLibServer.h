@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "net/NetLib.h"
 #include "platform/net/Socket.h"
@@ -26,10 +27,14 @@ class CNetLibServer : public CNetLib {
 
   // Opens, binds (any local address) and listens on port; 0 takes a free port (see GetPort).
   bool Listen(uint16_t port);
-  // Accepts waiting connections, then reads every client.
+  // Accepts waiting connections, then reads every client, then flushes (what handlers sent
+  // leaves within the same poll).
   void Poll() override;
-  // Sends to the client whose id is the message's peer id; nothing when that client is gone.
+  // Holds the message for the client whose id is the message's peer id, until the next
+  // Flush or Poll; nothing when that client is gone.
   void Send(INetMessage* message) override;
+  // Sends what every client holds: once per tick, after the tick's messages were sent.
+  void Flush();
   bool OnStartup() override { return true; }
   // Raises disconnect (3) locally with the id and removes the client.
   void DropPeer(uint32_t id) override;
@@ -50,9 +55,12 @@ class CNetLibServer : public CNetLib {
   bool AcceptsDatagram(const stNetClient& peer, uint16_t id) const override;
 
  private:
-  void PollClient(size_t block, size_t slot);
+  void PollClient(size_t block, size_t slot, bool streamReadable, bool datagramReadable);
 
   CNetClientTable m_Clients;
   NetSocket m_Listener = NET_NO_SOCKET;
   uint32_t m_MaxClients = DEFAULT_MAX_CLIENTS;
+  // Poll's readiness check: stream and datagram socket of each slot, in slot order.
+  std::vector<NetSocket> m_PollSockets;
+  std::vector<uint8_t> m_PollReadable;
 };
