@@ -18,6 +18,18 @@ constexpr size_t FRAME_OVERHEAD = 2 + 1 + 2 + 4;
 
 uint16_t ClampToU16(int32_t value) { return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, 65535)); }
 
+// What replication compares next tick; the change and "new" bytes stay.
+void Capture(CNetServerEntity::stVisible& snapshot, const CGameEntity& entity) {
+  snapshot.m_Id = entity.GetId();
+  snapshot.m_Position = entity.m_Position;
+  snapshot.m_Angle = entity.m_Angle;
+  snapshot.m_Energy = entity.m_Energy;
+  snapshot.m_Armor = entity.m_Armor;
+}
+
+// The registry slot of an id: its low half.
+size_t SlotOf(uint32_t id) { return id & 0xFFFFu; }
+
 }  // namespace
 
 CNetServerEntity::CNetServerEntity(CGameWorld* world) : CGameEntity(world), INetEntity(world) {}
@@ -62,19 +74,18 @@ void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship) {
   size_t kept = 0;
   // Compacts in place: a dropped entry never makes the walk skip the one after it.
   for (size_t i = 0; i < m_Visible.size(); ++i) {
-    std::unique_ptr<CEntityInfo>& snapshot = m_Visible[i];
-    CGameEntity* entity = registry.Find(snapshot->m_Id);
+    stVisible& snapshot = m_Visible[i];
+    CGameEntity* entity = registry.Find(snapshot.m_Id);
     INetEntity* part = entity != nullptr ? entity->GetNet() : nullptr;
     if (part == nullptr || !m_Sector->IsNear(part)) {
       // The client drops an entity it has not heard of for a while; it is not told.
-      m_VisibleIds.erase(snapshot->m_Id);
-      snapshot.reset();
+      UnmarkListed(snapshot.m_Id);
       continue;
     }
-    if (snapshot->m_NetNew != 0) {
-      snapshot->m_Position = entity->m_Position;
-      snapshot->m_Angle = entity->m_Angle;
-      snapshot->m_NetChanged = stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE;
+    if (snapshot.m_NetNew != 0) {
+      snapshot.m_Position = entity->m_Position;
+      snapshot.m_Angle = entity->m_Angle;
+      snapshot.m_NetChanged = stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE;
       if (net != nullptr) {
         TNetEntityInfo<CNetMsgNone> info;
         info.Set(*entity);
@@ -82,9 +93,9 @@ void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship) {
         info.SetPeerId(ship.GetClientId());
         net->Send(&info);
       }
-      snapshot->m_NetNew = 0;
+      snapshot.m_NetNew = 0;
     } else {
-      if (entity->GetId() == GetId() && (entity->m_Energy != snapshot->m_Energy || entity->m_Armor != snapshot->m_Armor) &&
+      if (entity->GetId() == GetId() && (entity->m_Energy != snapshot.m_Energy || entity->m_Armor != snapshot.m_Armor) &&
           net != nullptr) {
         TNetEnergyUpdate<CNetMsgNone> update;
         update.m_Energy = ClampToU16(entity->m_Energy);
@@ -93,13 +104,13 @@ void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship) {
         net->Send(&update);
       }
       uint8_t changed = 0;
-      if (entity->m_Position.x != snapshot->m_Position.x || entity->m_Position.y != snapshot->m_Position.y)
+      if (entity->m_Position.x != snapshot.m_Position.x || entity->m_Position.y != snapshot.m_Position.y)
         changed |= stNetFrameEntry::POSITION;
-      if (entity->m_Angle != snapshot->m_Angle) changed |= stNetFrameEntry::ANGLE;
-      snapshot->Copy(*entity);
-      snapshot->m_NetChanged = changed;
+      if (entity->m_Angle != snapshot.m_Angle) changed |= stNetFrameEntry::ANGLE;
+      Capture(snapshot, *entity);
+      snapshot.m_NetChanged = changed;
     }
-    if (kept != i) m_Visible[kept] = std::move(snapshot);
+    if (kept != i) m_Visible[kept] = snapshot;
     ++kept;
   }
   m_Visible.resize(kept);
@@ -109,14 +120,14 @@ void CNetServerEntity::SendFrames(CPlayerShipBase& ship) {
   CNetLib* net = GetServerNetLib();
   if (net == nullptr) return;
   const uint32_t stamp = GetTickCount();
-  std::vector<stNetFrameEntry> entries;
-  entries.reserve(m_Visible.size());
-  for (const auto& snapshot : m_Visible) {
+  std::vector<stNetFrameEntry>& entries = m_FrameEntries;
+  entries.clear();
+  for (const stVisible& snapshot : m_Visible) {
     stNetFrameEntry entry;
-    entry.m_Id = snapshot->m_Id;
-    entry.m_Changed = snapshot->m_NetChanged & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE);
-    entry.m_Position = snapshot->m_Position;
-    entry.m_Angle = snapshot->m_Angle;
+    entry.m_Id = snapshot.m_Id;
+    entry.m_Changed = snapshot.m_NetChanged & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE);
+    entry.m_Position = snapshot.m_Position;
+    entry.m_Angle = snapshot.m_Angle;
     entries.push_back(entry);
   }
   TNetServerFrame<CNetMsgNone> frame;
@@ -163,19 +174,45 @@ void CNetServerEntity::SendDeath() {
   }
 }
 
+// Id 0 (never handed out by the registry) has its own flag: 0 marks a free slot.
+bool CNetServerEntity::IsListed(uint32_t id) const {
+  if (id == 0) return m_ListedZero;
+  const size_t slot = SlotOf(id);
+  return slot < m_ListedIds.size() && m_ListedIds[slot] == id;
+}
+
+void CNetServerEntity::MarkListed(uint32_t id) {
+  if (id == 0) {
+    m_ListedZero = true;
+    return;
+  }
+  const size_t slot = SlotOf(id);
+  if (slot >= m_ListedIds.size()) m_ListedIds.resize(slot + 1, 0);
+  m_ListedIds[slot] = id;
+}
+
+void CNetServerEntity::UnmarkListed(uint32_t id) {
+  if (id == 0) {
+    m_ListedZero = false;
+    return;
+  }
+  const size_t slot = SlotOf(id);
+  if (slot < m_ListedIds.size() && m_ListedIds[slot] == id) m_ListedIds[slot] = 0;
+}
+
 void CNetServerEntity::AddVisible(CGameEntity* entity) {
   if (entity == nullptr) return;
-  auto snapshot = std::make_unique<CEntityInfo>();
-  snapshot->Copy(*entity);
-  snapshot->m_NetChanged = 0;
-  snapshot->m_NetNew = 1;
-  m_VisibleIds.insert(snapshot->m_Id);
-  m_Visible.push_back(std::move(snapshot));
+  stVisible snapshot;
+  Capture(snapshot, *entity);
+  snapshot.m_NetChanged = 0;
+  snapshot.m_NetNew = 1;
+  MarkListed(snapshot.m_Id);
+  m_Visible.push_back(snapshot);
 }
 
 void CNetServerEntity::RemoveVisible(size_t index) {
   if (index >= m_Visible.size()) return;
-  m_VisibleIds.erase(m_Visible[index]->m_Id);
+  UnmarkListed(m_Visible[index].m_Id);
   m_Visible.erase(m_Visible.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -192,7 +229,7 @@ void CNetServerEntity::AddMissing(CMapSector* sector) {
   TEntityPool<INetEntity>& entities = sector->GetEntities();
   for (size_t i = 0; i < entities.GetCapacity(); ++i) {
     INetEntity* e = entities.GetAt(i);
-    if (e != nullptr && m_VisibleIds.count(e->GetId()) == 0) AddVisible(e);
+    if (e != nullptr && !IsListed(e->GetId())) AddVisible(e);
   }
 }
 

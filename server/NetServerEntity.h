@@ -1,12 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <unordered_set>
 #include <vector>
 
-#include "core/EntityInfo.h"
 #include "core/NetEntity.h"
+#include "core/Position.h"
+#include "net/NetMessages.h"
 
 class CNetLib;
 class CMapSector;
@@ -19,10 +18,21 @@ class CPlayerShipBase;
 // headings of everything visible. Every entity in a sector tells the other player ships of
 // that sector when it dies (14).
 //
-// The visible list keeps a snapshot per visible entity of what its client was last told; an id
-// set beside it keeps the "not listed yet" search linear per tick.
+// The visible list keeps, per visible entity, only what replication compares against: what its
+// client was last told. Beside it, the listed id per registry slot keeps the "not listed yet"
+// search linear per tick without hashing. Nothing is allocated per entity per tick.
 class CNetServerEntity : public INetEntity {
  public:
+  struct stVisible {
+    uint32_t m_Id = 0;
+    stPosition m_Position;
+    float m_Angle = 0.0f;
+    int32_t m_Energy = 0;
+    int32_t m_Armor = 0;
+    uint8_t m_NetChanged = 0;  // bit 0 position, bit 1 heading changed since the last tick
+    uint8_t m_NetNew = 0;      // entity information still to be sent
+  };
+
   // Largest datagram a server frame may take; a frame that would not fit is split into
   // several frames with the same stamp.
   static constexpr size_t MAX_FRAME_BYTES = 1024;
@@ -43,9 +53,7 @@ class CNetServerEntity : public INetEntity {
   void CheckNewEntities();
 
   size_t GetVisibleCount() const { return m_Visible.size(); }
-  const CEntityInfo* GetVisible(size_t index) const {
-    return index < m_Visible.size() ? m_Visible[index].get() : nullptr;
-  }
+  const stVisible* GetVisible(size_t index) const { return index < m_Visible.size() ? &m_Visible[index] : nullptr; }
 
  private:
   void SendEvents(CPlayerShipBase& ship);
@@ -53,9 +61,15 @@ class CNetServerEntity : public INetEntity {
   void RefreshVisible(CPlayerShipBase& ship);
   void SendFrames(CPlayerShipBase& ship);
   void SendDeath();
+  bool IsListed(uint32_t id) const;
+  void MarkListed(uint32_t id);
+  void UnmarkListed(uint32_t id);
 
-  std::vector<std::unique_ptr<CEntityInfo>> m_Visible;
-  std::unordered_set<uint32_t> m_VisibleIds;
+  std::vector<stVisible> m_Visible;
+  // Indexed by the id's low half (its registry slot): the listed id there, 0 for none.
+  std::vector<uint32_t> m_ListedIds;
+  bool m_ListedZero = false;
+  std::vector<stNetFrameEntry> m_FrameEntries;  // reused by every tick's frames
 };
 
 // The running server's connection library; null when no server runs.
