@@ -168,6 +168,38 @@ TEST_F(ReplicationTest, ANewEntityIsIntroducedOnceAndMovesCarryItsPosition) {
   EXPECT_EQ(frames[0].m_Entries[1].m_Position.y, 800.0f);
 }
 
+TEST_F(ReplicationTest, AnEntityTakingTheSlotOfOneGoneIsListedAndIntroducedAsNew) {
+  TEntityPlayer<Server>* ship = AddPlayer(1);
+  auto* old = new CProbe(&World(), {300.0f, 300.0f});
+  const uint32_t oldId = old->GetId();
+  Tick();
+  delete old;
+  auto* probe = new CProbe(&World(), {320.0f, 300.0f});
+  // Same registry slot, later generation: the stale entry must not hide the new one.
+  ASSERT_EQ(probe->GetId() & 0xFFFFu, oldId & 0xFFFFu);
+  ASSERT_NE(probe->GetId(), oldId);
+  m_Net->Clear();
+  Tick();
+  auto frames = FramesTo(1);
+  ASSERT_EQ(frames.size(), 1u);
+  ASSERT_EQ(frames[0].m_Count, 2);
+  EXPECT_EQ(frames[0].m_Entries[0].m_Id, ship->GetId());
+  EXPECT_EQ(frames[0].m_Entries[1].m_Id, probe->GetId());
+  m_Net->Clear();
+  Tick();
+  const auto infos = InfosTo(1);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].m_EntityId, probe->GetId());
+  EXPECT_EQ(infos[0].m_Position.x, 320.0f);
+  // Listed once: further ticks neither search again nor introduce it twice.
+  m_Net->Clear();
+  CLogCapture log;
+  Tick();
+  EXPECT_FALSE(log.Contains("Checking for updated entity count"));
+  EXPECT_TRUE(InfosTo(1).empty());
+  EXPECT_EQ(FramesTo(1)[0].m_Count, 2);
+}
+
 TEST_F(ReplicationTest, LeavingTheNineSectorsDropsSilentlyAndComingBackIntroducesAgain) {
   m_App.reset();
   g_pServerApp = nullptr;
