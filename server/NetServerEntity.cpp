@@ -1,6 +1,7 @@
 #include "server/NetServerEntity.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/GameWorld.h"
 #include "core/MapSector.h"
@@ -52,25 +53,33 @@ void CNetServerEntity::UpdateNet() {
 void CNetServerEntity::SendEvents(CPlayerShipBase& ship) {
   CNetLib* net = GetServerNetLib();
   stGameEvent event;
+  // One message serves every event of the tick: each Send serialises it at once.
+  std::optional<TNetEventInfo<CNetMsgNone>> message;
   while (ship.PopEvent(event)) {
     CGameEntity* subject = m_World->GetRegistry().Find(event.GetA());
     if (subject == nullptr || net == nullptr) continue;
-    TNetEventInfo<CNetMsgNone> message;
-    message.m_EventType = event.GetType();
-    message.m_Position = subject->m_Position;
-    message.m_EntityKind = static_cast<uint32_t>(subject->GetType());
-    message.m_EntityId = subject->GetId();
-    if (event.GetData() != nullptr && !message.SetData(event.GetData(), event.GetDataLength())) {
-      LogPrint("Event %d data of %u bytes dropped!\n", event.GetType(), event.GetDataLength());
+    if (!message) {
+      message.emplace();
+      message->SetPeerId(ship.GetClientId());
     }
-    message.SetPeerId(ship.GetClientId());
-    net->Send(&message);
+    message->m_EventType = event.GetType();
+    message->m_Position = subject->m_Position;
+    message->m_EntityKind = static_cast<uint32_t>(subject->GetType());
+    message->m_EntityId = subject->GetId();
+    if (event.GetData() != nullptr && !message->SetData(event.GetData(), event.GetDataLength())) {
+      LogPrint("Event %d data of %u bytes dropped!\n", event.GetType(), event.GetDataLength());
+      message->SetData(nullptr, 0);
+    } else if (event.GetData() == nullptr) {
+      message->SetData(nullptr, 0);
+    }
+    net->Send(&*message);
   }
 }
 
 void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship) {
   CNetLib* net = GetServerNetLib();
   CEntityRegistry& registry = m_World->GetRegistry();
+  std::optional<TNetEntityInfo<CNetMsgNone>> info;  // shared by the tick's introductions
   size_t kept = 0;
   // Compacts in place: a dropped entry never makes the walk skip the one after it.
   for (size_t i = 0; i < m_Visible.size(); ++i) {
@@ -87,11 +96,13 @@ void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship) {
       snapshot.m_Angle = entity->m_Angle;
       snapshot.m_NetChanged = stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE;
       if (net != nullptr) {
-        TNetEntityInfo<CNetMsgNone> info;
-        info.Set(*entity);
-        info.m_Own = entity->GetId() == ship.GetId() ? 1 : 0;
-        info.SetPeerId(ship.GetClientId());
-        net->Send(&info);
+        if (!info) {
+          info.emplace();
+          info->SetPeerId(ship.GetClientId());
+        }
+        info->Set(*entity);
+        info->m_Own = entity->GetId() == ship.GetId() ? 1 : 0;
+        net->Send(&*info);
       }
       snapshot.m_NetNew = 0;
     } else {
