@@ -20,7 +20,7 @@ class CPlayerShipBase;
 //
 // The visible list keeps, per visible entity, only what replication compares against: what its
 // client was last told. Beside it, the listed id per registry slot keeps the "not listed yet"
-// search linear per tick without hashing. Nothing is allocated per entity per tick.
+// search linear per tick without hashing. A steady tick allocates nothing per entity.
 class CNetServerEntity : public INetEntity {
  public:
   struct stVisible {
