@@ -90,6 +90,32 @@ TEST(SpriteCache, CachedAndDirectDrawingAgree) {
   EXPECT_LT(differing, 200) << "of " << direct.pixels.size();
 }
 
+TEST(SpriteCache, CachedAndDirectAgreeAtEveryQuarter) {
+  // Headings in every quarter of the circle, negative and past a full turn included.
+  for (float rotation : {0.3f, 1.9f, 2.618f, 3.5f, 4.8f, -0.7f, -2.2f, 7.0f}) {
+    auto draw = [rotation](bool cached) {
+      auto device = CRenderDevice::CreateOffscreen(96, 96);
+      device->SetSpriteCacheEnabled(cached);
+      std::unique_ptr<CTexture> t(device->CreateTexture(Quadrants(24)));
+      device->DrawSprite(t.get(), nullptr, 36, 36, 24, 24, rotation);
+      stImage s;
+      device->ReadPixels(s);
+      return s;
+    };
+    stImage direct = draw(false), cached = draw(true);
+    ASSERT_EQ(direct.pixels.size(), cached.pixels.size());
+    int differing = 0;
+    for (size_t i = 0; i < direct.pixels.size(); ++i)
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>(direct.pixels[i] >> shift & 0xFF) -
+                     static_cast<int>(cached.pixels[i] >> shift & 0xFF)) > 8) {
+          ++differing;
+          break;
+        }
+    EXPECT_LT(differing, 60) << "rotation " << rotation;
+  }
+}
+
 TEST(SpriteCache, CopiesAreReusedBoundedAndForgottenWithTheirTexture) {
   auto device = CRenderDevice::CreateOffscreen(64, 64);
   ASSERT_TRUE(device->IsSoftware());
