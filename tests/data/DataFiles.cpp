@@ -8,8 +8,8 @@
 #include <iterator>
 
 std::string DataDir() {
-  const char* dir = std::getenv("BRAWL_DATA_DIR");
-  return dir && *dir ? dir : BRAWL_BUILD_DATA_DIR;
+  const char* dir = std::getenv("BRAWL_DATA_DIR");  // set by the shared test main
+  return dir != nullptr ? dir : "";
 }
 
 std::string DataPath(const std::string& relative) { return DataDir() + "/" + relative; }

@@ -5,7 +5,7 @@
 
 #include "platform/sdl/Image.h"
 
-// The data folder of this build (BRAWL_DATA_DIR in the test environment, else the build's).
+// The data folder of this build (BRAWL_DATA_DIR, which the shared test main sets).
 std::string DataDir();
 std::string DataPath(const std::string& relative);
 bool FileExists(const std::string& relative);

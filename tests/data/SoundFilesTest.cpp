@@ -77,10 +77,7 @@ TEST(SoundEffects, AreDistinctPcmWavesAtASaneLevel) {
 
 class SoundFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ASSERT_TRUE(sound.Init(16));
-  }
+  void SetUp() override { ASSERT_TRUE(sound.Init(16)); }
   CSoundSystem sound;
 };
 
