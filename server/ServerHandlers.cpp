@@ -11,6 +11,7 @@
 #include "entities/ScoreList.h"
 #include "net/ServerMessages.h"
 #include "platform/Log.h"
+#include "platform/PrintableText.h"
 #include "server/ConnectionStates.h"
 #include "server/NetServerEntity.h"
 #include "server/ServerAccess.h"
@@ -27,17 +28,6 @@ constexpr size_t MAX_NAME_LENGTH = 79;
 std::string CutName(const char* name, uint16_t count) {
   const size_t length = count > 0 ? strnlen(name, count) : 0;
   return std::string(name, length < MAX_NAME_LENGTH ? length : MAX_NAME_LENGTH);
-}
-
-// The name as it may be printed: control characters become '?', so a name cannot forge lines
-// or terminal sequences in the server's output.
-std::string Printable(const std::string& name) {
-  std::string out = name;
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = '?';
-  }
-  return out;
 }
 
 void SendAuth(CNetLibServer* net, uint32_t clientId, uint8_t result, uint32_t shipId, const char* map) {
@@ -95,7 +85,7 @@ void CNetLogin::Process() {
     return;
   }
   const std::string name = CutName(GetName(), GetNameCount());
-  LogPrint("Auth message: %s\n", Printable(name).c_str());
+  LogPrint("Auth message: %s\n", MakePrintable(name).c_str());
   const std::string map(server->m_Params.map, strnlen(server->m_Params.map, sizeof(server->m_Params.map)));
   if (CPlayerShipBase* existing = world->FindPlayer(clientId)) {
     // One ship per connection: a repeated login is told about the ship it already has.
