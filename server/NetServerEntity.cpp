@@ -45,8 +45,14 @@ void CNetServerEntity::UpdateNet() {
   if (m_Sector == nullptr) return;
   m_LastUpdate = GetTickCount();
   if (m_Visible.empty()) BuildVisibleList();
-  RefreshVisible(*ship);
-  if (m_Sector->GetNearbyCount() != m_Visible.size()) CheckNewEntities();
+  RefreshVisible(*ship, 0);
+  if (m_Sector->GetNearbyCount() != m_Visible.size()) {
+    const size_t known = m_Visible.size();
+    CheckNewEntities();
+    // Introduced before the frame that first lists them: a client that saw an id it does not
+    // know would ask for it.
+    RefreshVisible(*ship, known);
+  }
   SendFrames(*ship);
 }
 
@@ -76,13 +82,13 @@ void CNetServerEntity::SendEvents(CPlayerShipBase& ship) {
   }
 }
 
-void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship) {
+void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship, size_t first) {
   CNetLib* net = GetServerNetLib();
   CEntityRegistry& registry = m_World->GetRegistry();
   std::optional<TNetEntityInfo<CNetMsgNone>> info;  // shared by the tick's introductions
-  size_t kept = 0;
+  size_t kept = first;
   // Compacts in place: a dropped entry never makes the walk skip the one after it.
-  for (size_t i = 0; i < m_Visible.size(); ++i) {
+  for (size_t i = first; i < m_Visible.size(); ++i) {
     stVisible& snapshot = m_Visible[i];
     CGameEntity* entity = registry.Find(snapshot.m_Id);
     INetEntity* part = entity != nullptr ? entity->GetNet() : nullptr;

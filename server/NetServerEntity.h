@@ -57,8 +57,9 @@ class CNetServerEntity : public INetEntity {
 
  private:
   void SendEvents(CPlayerShipBase& ship);
-  // Step 6: introduces new entries, refreshes known ones, drops those gone or out of view.
-  void RefreshVisible(CPlayerShipBase& ship);
+  // Introduces new entries, refreshes known ones and drops those gone or out of view, from
+  // entry first on.
+  void RefreshVisible(CPlayerShipBase& ship, size_t first);
   void SendFrames(CPlayerShipBase& ship);
   void SendDeath();
   bool IsListed(uint32_t id) const;
