@@ -22,7 +22,29 @@ void CopyLittleEndian(uint8_t* to, const uint8_t* from, uint32_t size, uint8_t u
   }
 }
 
+bool g_ReferenceEncoding = false;
+
 }  // namespace
+
+void NetUseReferenceEncoding(bool on) { g_ReferenceEncoding = on; }
+
+bool NetUsesReferenceEncoding() { return g_ReferenceEncoding; }
+
+void CNetEncodedMessage::Use(const uint8_t* bytes, int32_t length, bool reliable) {
+  m_Bytes = bytes;
+  m_Length = bytes != nullptr && length > 0 ? length : 0;
+  m_Id = m_Length >= 2 ? NetReadU16(bytes) : 0;
+  m_Reliable = reliable ? 1 : 0;
+}
+
+int32_t CNetEncodedMessage::Serialize(uint8_t* output, int32_t capacity) const {
+  if (output == nullptr || m_Length < 2 || m_Length > capacity) {
+    LogPrint("Unable to send packet, buffer size exceeded!\n");
+    return 0;
+  }
+  std::memcpy(output, m_Bytes, static_cast<size_t>(m_Length));
+  return m_Length;
+}
 
 float NetReadF32(const uint8_t* p) { return std::bit_cast<float>(NetReadU32(p)); }
 

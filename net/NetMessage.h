@@ -120,6 +120,31 @@ class CNetMsgNone : public TNetMessage<CNetMsgNone> {
   CNetMsgNone() { m_Id = 0; }
 };
 
+// A message in its wire form already: bytes encoded once and sent as they are, to one peer or
+// to many. The bytes stay the caller's and must outlive the sends; their first two are the id.
+// Never registered: what arrives is decoded by the kind's own class.
+class CNetEncodedMessage final : public INetMessage {
+ public:
+  CNetEncodedMessage() = default;
+  CNetEncodedMessage(const uint8_t* bytes, int32_t length, bool reliable) { Use(bytes, length, reliable); }
+  void Use(const uint8_t* bytes, int32_t length, bool reliable);
+
+  INetMessage* Clone() const override { return new CNetEncodedMessage(); }
+  int32_t Unserialize(const uint8_t*, int32_t) override { return -1; }
+  // A copy of the bytes, or 0 with "Unable to send packet, buffer size exceeded!\n" printed
+  // when they do not fit the capacity (or there are none).
+  int32_t Serialize(uint8_t* output, int32_t capacity) const override;
+
+ private:
+  const uint8_t* m_Bytes = nullptr;
+  int32_t m_Length = 0;
+};
+
+// Senders that encode shared bytes once and send them to many peers can instead build one
+// message per peer and let the field codec write it: the reference their bytes must equal.
+void NetUseReferenceEncoding(bool on);
+bool NetUsesReferenceEncoding();
+
 // Little-endian scalar access for code that reads or builds blocks by hand.
 inline uint16_t NetReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t NetReadU32(const uint8_t* p) {

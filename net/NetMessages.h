@@ -145,6 +145,9 @@ class TNetEntityInfo : public TNetMessage<T> {
   bool SetName(const char* name) { return this->StoreString(&m_Name, &m_NameCount, name); }
   const char* GetName() const { return this->AsString(m_Name); }
   bool HasName() const { return m_NameCount > 0; }
+  // Where the own flag lies in the serialised message (id included): a sender that encodes the
+  // message once patches that byte per receiver.
+  size_t GetOwnFlagOffset() const { return 2 + 2 + size_t(m_NameCount) + 4 + 4 + sizeof(stPosition); }
   uint32_t m_Kind = 0;
   uint32_t m_EntityId = 0;
   stPosition m_Position;
@@ -194,31 +197,38 @@ class TNetServerFrame : public TNetMessage<T> {
   // Builds the block from the first min(count, 255) entries.
   void SetEntries(const stNetFrameEntry* entries, size_t count) {
     const size_t n = count < MAX_ENTRIES ? count : MAX_ENTRIES;
-    const size_t flagBytes = (n + 3) / 4;
-    size_t size = flagBytes;
-    for (size_t j = 0; j < n; ++j) size += RecordSize(entries[j].m_Changed);
-    uint8_t* bytes = size > 0 ? new uint8_t[size]() : nullptr;
-    size_t at = flagBytes;
-    for (size_t j = 0; j < n; ++j) {
-      const stNetFrameEntry& e = entries[j];
-      const uint8_t changed = e.m_Changed & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE);
-      bytes[j / 4] = static_cast<uint8_t>(bytes[j / 4] | (changed << (2 * (j % 4))));
-      NetWriteU32(bytes + at, e.m_Id);
-      at += 4;
-      if (changed & stNetFrameEntry::POSITION) {
-        NetWriteF32(bytes + at, e.m_Position.x);
-        NetWriteF32(bytes + at + 4, e.m_Position.y);
-        at += 8;
-      }
-      if (changed & stNetFrameEntry::ANGLE) {
-        NetWriteF32(bytes + at, e.m_Angle);
-        at += 4;
-      }
-    }
+    const size_t size = BlockSize(entries, n);
+    uint8_t* bytes = size > 0 ? new uint8_t[size] : nullptr;
+    WriteBlock(bytes, entries, n);
     this->FreeArray(&m_Block, &m_BlockCount);
     m_Block = bytes;
     m_BlockCount = static_cast<uint16_t>(size);
     m_Count = static_cast<uint8_t>(n);
+  }
+
+  // The whole message for the first min(count, 255) entries, written straight into out: the
+  // bytes SetEntries and the field codec give, without a message object. TEntry is
+  // stNetFrameEntry or a structure derived from it. Bytes written; 0 when they do not fit.
+  template <class TEntry>
+  static int32_t Write(uint8_t* out, size_t capacity, const TEntry* entries, size_t count, uint32_t stamp) {
+    const size_t n = count < MAX_ENTRIES ? count : MAX_ENTRIES;
+    const size_t block = BlockSize(entries, n);
+    const size_t total = 2 + 1 + 2 + block + 4;
+    if (out == nullptr || total > capacity) return 0;
+    NetWriteU16(out, NETMSG_SERVER_FRAME);
+    out[2] = static_cast<uint8_t>(n);
+    NetWriteU16(out + 3, static_cast<uint16_t>(block));
+    WriteBlock(out + 5, entries, n);
+    NetWriteU32(out + 5 + block, stamp);
+    return static_cast<int32_t>(total);
+  }
+
+  // Bytes of the block of n entries: their flag bytes and records.
+  template <class TEntry>
+  static size_t BlockSize(const TEntry* entries, size_t n) {
+    size_t size = (n + 3) / 4;
+    for (size_t j = 0; j < n; ++j) size += RecordSize(entries[j].m_Changed);
+    return size;
   }
 
   // Decodes entity index of the block. False when the index is not below the entity count or
@@ -250,6 +260,30 @@ class TNetServerFrame : public TNetMessage<T> {
   uint32_t m_Stamp = 0;
 
  private:
+  // Flag bytes, then the records, of n entries: BlockSize(entries, n) bytes.
+  template <class TEntry>
+  static void WriteBlock(uint8_t* block, const TEntry* entries, size_t n) {
+    const size_t flagBytes = (n + 3) / 4;
+    for (size_t i = 0; i < flagBytes; ++i) block[i] = 0;
+    uint8_t* at = block + flagBytes;
+    for (size_t j = 0; j < n; ++j) {
+      const stNetFrameEntry& e = entries[j];
+      const uint8_t changed = e.m_Changed & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE);
+      block[j / 4] = static_cast<uint8_t>(block[j / 4] | (changed << (2 * (j % 4))));
+      NetWriteU32(at, e.m_Id);
+      at += 4;
+      if (changed & stNetFrameEntry::POSITION) {
+        NetWriteF32(at, e.m_Position.x);
+        NetWriteF32(at + 4, e.m_Position.y);
+        at += 8;
+      }
+      if (changed & stNetFrameEntry::ANGLE) {
+        NetWriteF32(at, e.m_Angle);
+        at += 4;
+      }
+    }
+  }
+
   uint8_t* m_Block = nullptr;
   uint16_t m_BlockCount = 0;
 };

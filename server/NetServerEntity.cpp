@@ -9,6 +9,7 @@
 #include "entities/EntityTypes.h"
 #include "net/NetLib.h"
 #include "net/NetMessages.h"
+#include "net/NetSharedMessage.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
@@ -85,7 +86,6 @@ void CNetServerEntity::SendEvents(CPlayerShipBase& ship) {
 void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship, size_t first) {
   CNetLib* net = GetServerNetLib();
   CEntityRegistry& registry = m_World->GetRegistry();
-  std::optional<TNetEntityInfo<CNetMsgNone>> info;  // shared by the tick's introductions
   size_t kept = first;
   // Compacts in place: a dropped entry never makes the walk skip the one after it.
   for (size_t i = first; i < m_Visible.size(); ++i) {
@@ -100,16 +100,8 @@ void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship, size_t first) {
     if (snapshot.m_NetNew != 0) {
       snapshot.m_Position = entity->m_Position;
       snapshot.m_Angle = entity->m_Angle;
-      snapshot.m_NetChanged = stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE;
-      if (net != nullptr) {
-        if (!info) {
-          info.emplace();
-          info->SetPeerId(ship.GetClientId());
-        }
-        info->Set(*entity);
-        info->m_Own = entity->GetId() == ship.GetId() ? 1 : 0;
-        net->Send(&*info);
-      }
+      snapshot.m_Changed = stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE;
+      if (net != nullptr) SendInfo(*net, ship, *entity, *part);
       snapshot.m_NetNew = 0;
     } else {
       if (entity->GetId() == GetId() && (entity->m_Energy != snapshot.m_Energy || entity->m_Armor != snapshot.m_Armor) &&
@@ -125,7 +117,7 @@ void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship, size_t first) {
         changed |= stNetFrameEntry::POSITION;
       if (entity->m_Angle != snapshot.m_Angle) changed |= stNetFrameEntry::ANGLE;
       Capture(snapshot, *entity);
-      snapshot.m_NetChanged = changed;
+      snapshot.m_Changed = changed;
     }
     if (kept != i) m_Visible[kept] = snapshot;
     ++kept;
@@ -133,34 +125,71 @@ void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship, size_t first) {
   m_Visible.resize(kept);
 }
 
+void CNetServerEntity::SendInfo(CNetLib& net, CPlayerShipBase& ship, CGameEntity& entity, INetEntity& part) {
+  const uint8_t own = entity.GetId() == ship.GetId() ? 1 : 0;
+  if (NetUsesReferenceEncoding()) {
+    TNetEntityInfo<CNetMsgNone> info;
+    info.Set(entity);
+    info.m_Own = own;
+    info.SetPeerId(ship.GetClientId());
+    net.Send(&info);
+    return;
+  }
+  CNetServerEntity& source = static_cast<CNetServerEntity&>(part);
+  std::vector<uint8_t>& bytes = source.EncodedInfo();
+  if (bytes.empty()) return;
+  bytes[source.m_InfoOwnAt] = own;
+  CNetEncodedMessage message(bytes.data(), static_cast<int32_t>(bytes.size()), false);
+  message.SetPeerId(ship.GetClientId());
+  net.Send(&message);
+}
+
+std::vector<uint8_t>& CNetServerEntity::EncodedInfo() {
+  // Nothing an entity's information holds changes during the network step of an update.
+  const uint32_t update = m_World != nullptr ? m_World->GetUpdateCount() : 0;
+  if (m_InfoEncoded && m_InfoUpdate == update) return m_Info;
+  TNetEntityInfo<CNetMsgNone> info;
+  info.Set(*this);
+  uint8_t buffer[INetMessage::MAX_PACKET_SIZE];
+  const int32_t length = info.Serialize(buffer, sizeof(buffer));
+  m_Info.assign(buffer, buffer + (length > 0 ? length : 0));
+  m_InfoOwnAt = info.GetOwnFlagOffset();
+  m_InfoUpdate = update;
+  m_InfoEncoded = true;
+  return m_Info;
+}
+
 void CNetServerEntity::SendFrames(CPlayerShipBase& ship) {
   CNetLib* net = GetServerNetLib();
   if (net == nullptr) return;
   const uint32_t stamp = GetTickCount();
-  std::vector<stNetFrameEntry>& entries = m_FrameEntries;
-  entries.clear();
-  for (const stVisible& snapshot : m_Visible) {
-    stNetFrameEntry entry;
-    entry.m_Id = snapshot.m_Id;
-    entry.m_Changed = snapshot.m_NetChanged & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE);
-    entry.m_Position = snapshot.m_Position;
-    entry.m_Angle = snapshot.m_Angle;
-    entries.push_back(entry);
+  std::optional<TNetServerFrame<CNetMsgNone>> frame;
+  if (NetUsesReferenceEncoding()) {
+    frame.emplace();
+    frame->SetPeerId(ship.GetClientId());
+    frame->m_Stamp = stamp;
+    m_FrameEntries.assign(m_Visible.begin(), m_Visible.end());
   }
-  TNetServerFrame<CNetMsgNone> frame;
-  frame.SetPeerId(ship.GetClientId());
-  frame.m_Stamp = stamp;
+  uint8_t bytes[MAX_FRAME_BYTES];
+  CNetEncodedMessage encoded;
+  encoded.SetPeerId(ship.GetClientId());
   // Greedy split: each frame takes entries while it stays within 255 entries and 1024 bytes;
   // every frame of the tick carries the same stamp. An empty list still sends one frame.
   size_t first = 0;
   size_t count = 0;
   size_t records = 0;
   const auto send = [&] {
-    frame.SetEntries(entries.data() + first, count);
-    net->Send(&frame);
+    if (frame) {
+      frame->SetEntries(m_FrameEntries.data() + first, count);
+      net->Send(&*frame);
+      return;
+    }
+    const int32_t length = TNetServerFrame<CNetMsgNone>::Write(bytes, sizeof(bytes), m_Visible.data() + first, count, stamp);
+    encoded.Use(bytes, length, false);
+    net->Send(&encoded);
   };
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const size_t record = TNetServerFrame<CNetMsgNone>::RecordSize(entries[i].m_Changed);
+  for (size_t i = 0; i < m_Visible.size(); ++i) {
+    const size_t record = TNetServerFrame<CNetMsgNone>::RecordSize(m_Visible[i].m_Changed);
     const size_t grown = FRAME_OVERHEAD + (count + 1 + 3) / 4 + records + record;
     if (count > 0 && (count + 1 > TNetServerFrame<CNetMsgNone>::MAX_ENTRIES || grown > MAX_FRAME_BYTES)) {
       send();
@@ -175,19 +204,20 @@ void CNetServerEntity::SendFrames(CPlayerShipBase& ship) {
 }
 
 void CNetServerEntity::SendDeath() {
-  if (m_Sector == nullptr) return;
+  if (m_Sector == nullptr || m_World == nullptr) return;
   CNetLib* net = GetServerNetLib();
   if (net == nullptr) return;
   TNetEntityDeath<CNetMsgNone> death;
   death.m_EntityId = GetId();
-  TEntityPool<INetEntity>& entities = m_Sector->GetEntities();
-  for (size_t i = 0; i < entities.GetCapacity(); ++i) {
-    INetEntity* other = entities.GetAt(i);
-    if (other == nullptr || other == static_cast<INetEntity*>(this) || other->GetType() != ET_PLAYER) continue;
-    auto* player = dynamic_cast<CPlayerShipBase*>(static_cast<CGameEntity*>(other));
-    if (player == nullptr) continue;
-    death.SetPeerId(player->GetClientId());
-    net->Send(&death);
+  CNetSharedMessage shared(death);
+  // The player list rather than the sector: far fewer entries, and no cast per entry.
+  TEntityPool<CPlayerShipBase>& players = m_World->GetPlayers();
+  for (size_t i = 0; i < players.GetCapacity(); ++i) {
+    CPlayerShipBase* player = players.GetAt(i);
+    if (player == nullptr || player->GetId() == GetId() || player->GetType() != ET_PLAYER) continue;
+    const INetEntity* part = player->GetNet();
+    if (part == nullptr || part->m_Sector != m_Sector) continue;
+    shared.SendTo(*net, player->GetClientId());
   }
 }
 
@@ -221,7 +251,7 @@ void CNetServerEntity::AddVisible(CGameEntity* entity) {
   if (entity == nullptr) return;
   stVisible snapshot;
   Capture(snapshot, *entity);
-  snapshot.m_NetChanged = 0;
+  snapshot.m_Changed = 0;
   snapshot.m_NetNew = 1;
   MarkListed(snapshot.m_Id);
   m_Visible.push_back(snapshot);
