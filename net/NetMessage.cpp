@@ -46,10 +46,6 @@ int32_t CNetEncodedMessage::Serialize(uint8_t* output, int32_t capacity) const {
   return m_Length;
 }
 
-float NetReadF32(const uint8_t* p) { return std::bit_cast<float>(NetReadU32(p)); }
-
-void NetWriteF32(uint8_t* p, float v) { NetWriteU32(p, std::bit_cast<uint32_t>(v)); }
-
 INetMessage::~INetMessage() {
   for (const stNetField& field : m_Fields)
     if (field.m_Count) FreeArray(static_cast<uint8_t**>(field.m_Data), field.m_Count);

@@ -180,6 +180,8 @@ template <class T>
 class TNetServerFrame : public TNetMessage<T> {
  public:
   static constexpr size_t MAX_ENTRIES = 255;
+  // Bytes of the message besides its block: id, entity count, block count, stamp.
+  static constexpr size_t OVERHEAD = 2 + 1 + 2 + 4;
 
   TNetServerFrame() {
     this->m_Id = NETMSG_SERVER_FRAME;
@@ -206,14 +208,33 @@ class TNetServerFrame : public TNetMessage<T> {
     m_Count = static_cast<uint8_t>(n);
   }
 
-  // The whole message for the first min(count, 255) entries, written straight into out: the
-  // bytes SetEntries and the field codec give, without a message object. TEntry is
-  // stNetFrameEntry or a structure derived from it. Bytes written; 0 when they do not fit.
+  // How many of the count entries the next frame takes: as many as stay within 255 entries and
+  // maxBytes bytes of message, but at least the first. Their block's size goes to *block.
   template <class TEntry>
-  static int32_t Write(uint8_t* out, size_t capacity, const TEntry* entries, size_t count, uint32_t stamp) {
-    const size_t n = count < MAX_ENTRIES ? count : MAX_ENTRIES;
-    const size_t block = BlockSize(entries, n);
-    const size_t total = 2 + 1 + 2 + block + 4;
+  static size_t Fit(const TEntry* entries, size_t count, size_t maxBytes, size_t* block) {
+    size_t n = 0;
+    size_t records = 0;
+    while (n < count && n < MAX_ENTRIES) {
+      const size_t record = RecordSize(entries[n].m_Changed);
+      if (n > 0 && OVERHEAD + (n + 1 + 3) / 4 + records + record > maxBytes) break;
+      records += record;
+      ++n;
+    }
+    *block = (n + 3) / 4 + records;
+    return n;
+  }
+
+  // The next frame of the count entries written straight into out, without a message object:
+  // the entries Fit gives for capacity, and the bytes SetEntries and the field codec give for
+  // them. TEntry is stNetFrameEntry or a structure derived from it. Bytes written (0 when even
+  // the first entry does not fit); the entries taken go to *taken either way.
+  template <class TEntry>
+  static int32_t Write(uint8_t* out, size_t capacity, const TEntry* entries, size_t count, uint32_t stamp,
+                       size_t* taken) {
+    size_t block = 0;
+    const size_t n = Fit(entries, count, capacity, &block);
+    *taken = n;
+    const size_t total = OVERHEAD + block;
     if (out == nullptr || total > capacity) return 0;
     NetWriteU16(out, NETMSG_SERVER_FRAME);
     out[2] = static_cast<uint8_t>(n);

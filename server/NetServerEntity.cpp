@@ -15,9 +15,6 @@
 
 namespace {
 
-// Bytes of a server frame besides its block: id, entity count, block count, stamp.
-constexpr size_t FRAME_OVERHEAD = 2 + 1 + 2 + 4;
-
 uint16_t ClampToU16(int32_t value) { return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, 65535)); }
 
 // What replication compares next tick; the change and "new" bytes stay.
@@ -173,34 +170,25 @@ void CNetServerEntity::SendFrames(CPlayerShipBase& ship) {
   uint8_t bytes[MAX_FRAME_BYTES];
   CNetEncodedMessage encoded;
   encoded.SetPeerId(ship.GetClientId());
-  // Greedy split: each frame takes entries while it stays within 255 entries and 1024 bytes;
-  // every frame of the tick carries the same stamp. An empty list still sends one frame.
+  // Each frame takes entries while it stays within 255 entries and 1024 bytes; every frame of
+  // the tick carries the same stamp. An empty list still sends one frame.
   size_t first = 0;
-  size_t count = 0;
-  size_t records = 0;
-  const auto send = [&] {
+  do {
+    const size_t left = m_Visible.size() - first;
+    size_t taken = 0;
     if (frame) {
-      frame->SetEntries(m_FrameEntries.data() + first, count);
+      size_t block = 0;
+      taken = TNetServerFrame<CNetMsgNone>::Fit(m_FrameEntries.data() + first, left, MAX_FRAME_BYTES, &block);
+      frame->SetEntries(m_FrameEntries.data() + first, taken);
       net->Send(&*frame);
-      return;
+    } else {
+      const int32_t length =
+          TNetServerFrame<CNetMsgNone>::Write(bytes, sizeof(bytes), m_Visible.data() + first, left, stamp, &taken);
+      encoded.Use(bytes, length, false);
+      net->Send(&encoded);
     }
-    const int32_t length = TNetServerFrame<CNetMsgNone>::Write(bytes, sizeof(bytes), m_Visible.data() + first, count, stamp);
-    encoded.Use(bytes, length, false);
-    net->Send(&encoded);
-  };
-  for (size_t i = 0; i < m_Visible.size(); ++i) {
-    const size_t record = TNetServerFrame<CNetMsgNone>::RecordSize(m_Visible[i].m_Changed);
-    const size_t grown = FRAME_OVERHEAD + (count + 1 + 3) / 4 + records + record;
-    if (count > 0 && (count + 1 > TNetServerFrame<CNetMsgNone>::MAX_ENTRIES || grown > MAX_FRAME_BYTES)) {
-      send();
-      first = i;
-      count = 0;
-      records = 0;
-    }
-    ++count;
-    records += record;
-  }
-  send();
+    first += taken;
+  } while (first < m_Visible.size());
 }
 
 void CNetServerEntity::SendDeath() {
