@@ -77,6 +77,15 @@ class TEntityPool {
     }
     return nullptr;
   }
+  // f(entry) for every entry in slot order; f must not add or remove entries.
+  template <class F>
+  void ForEachEntry(F&& f) const {
+    for (const auto& block : m_Blocks) {
+      for (T* slot : *block) {
+        if (slot != nullptr) f(slot);
+      }
+    }
+  }
   size_t CountEntries() const {
     size_t n = 0;
     for (const auto& block : m_Blocks) {

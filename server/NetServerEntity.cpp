@@ -18,8 +18,7 @@ namespace {
 uint16_t ClampToU16(int32_t value) { return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, 65535)); }
 
 // What replication compares next tick; the change and "new" bytes stay.
-void Capture(CNetServerEntity::stVisible& snapshot, const CGameEntity& entity) {
-  snapshot.m_Id = entity.GetId();
+void Capture(CNetServerEntity::stVisible& snapshot, const CEntityInfo& entity) {
   snapshot.m_Position = entity.m_Position;
   snapshot.m_Angle = entity.m_Angle;
   snapshot.m_Energy = entity.m_Energy;
@@ -85,35 +84,38 @@ void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship, size_t first) {
   CEntityRegistry& registry = m_World->GetRegistry();
   size_t kept = first;
   // Compacts in place: a dropped entry never makes the walk skip the one after it.
+  const uint32_t ownId = GetId();
   for (size_t i = first; i < m_Visible.size(); ++i) {
     stVisible& snapshot = m_Visible[i];
-    CGameEntity* entity = registry.Find(snapshot.m_Id);
-    INetEntity* part = entity != nullptr ? entity->GetNet() : nullptr;
-    if (part == nullptr || !m_Sector->IsNear(part)) {
+    // The pointers the entry keeps are the entity's own while the registry still holds it.
+    INetEntity* part = snapshot.m_Part;
+    if (registry.Find(snapshot.m_Id) != snapshot.m_Entity || part == nullptr ||
+        (part->m_Sector != m_Sector && !m_Sector->IsNear(part))) {
       // The client drops an entity it has not heard of for a while; it is not told.
       UnmarkListed(snapshot.m_Id);
       continue;
     }
+    const CEntityInfo& entity = *snapshot.m_Info;
     if (snapshot.m_NetNew != 0) {
-      snapshot.m_Position = entity->m_Position;
-      snapshot.m_Angle = entity->m_Angle;
+      snapshot.m_Position = entity.m_Position;
+      snapshot.m_Angle = entity.m_Angle;
       snapshot.m_Changed = stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE;
-      if (net != nullptr) SendInfo(*net, ship, *entity, *part);
+      if (net != nullptr) SendInfo(*net, ship, *snapshot.m_Entity, *part);
       snapshot.m_NetNew = 0;
     } else {
-      if (entity->GetId() == GetId() && (entity->m_Energy != snapshot.m_Energy || entity->m_Armor != snapshot.m_Armor) &&
+      if (snapshot.m_Id == ownId && (entity.m_Energy != snapshot.m_Energy || entity.m_Armor != snapshot.m_Armor) &&
           net != nullptr) {
         TNetEnergyUpdate<CNetMsgNone> update;
-        update.m_Energy = ClampToU16(entity->m_Energy);
-        update.m_Armor = ClampToU16(entity->m_Armor);
+        update.m_Energy = ClampToU16(entity.m_Energy);
+        update.m_Armor = ClampToU16(entity.m_Armor);
         update.SetPeerId(ship.GetClientId());
         net->Send(&update);
       }
       uint8_t changed = 0;
-      if (entity->m_Position.x != snapshot.m_Position.x || entity->m_Position.y != snapshot.m_Position.y)
+      if (entity.m_Position.x != snapshot.m_Position.x || entity.m_Position.y != snapshot.m_Position.y)
         changed |= stNetFrameEntry::POSITION;
-      if (entity->m_Angle != snapshot.m_Angle) changed |= stNetFrameEntry::ANGLE;
-      Capture(snapshot, *entity);
+      if (entity.m_Angle != snapshot.m_Angle) changed |= stNetFrameEntry::ANGLE;
+      Capture(snapshot, entity);
       snapshot.m_Changed = changed;
     }
     if (kept != i) m_Visible[kept] = snapshot;
@@ -238,6 +240,10 @@ void CNetServerEntity::UnmarkListed(uint32_t id) {
 void CNetServerEntity::AddVisible(CGameEntity* entity) {
   if (entity == nullptr) return;
   stVisible snapshot;
+  snapshot.m_Id = entity->GetId();
+  snapshot.m_Entity = entity;
+  snapshot.m_Part = entity->GetNet();
+  snapshot.m_Info = entity;
   Capture(snapshot, *entity);
   snapshot.m_Changed = 0;
   snapshot.m_NetNew = 1;
@@ -251,21 +257,17 @@ void CNetServerEntity::RemoveVisible(size_t index) {
   m_Visible.erase(m_Visible.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+// Listing changes no sector, so the sectors' pools can be walked directly.
 void CNetServerEntity::AddSector(CMapSector* sector) {
   if (sector == nullptr) return;
-  TEntityPool<INetEntity>& entities = sector->GetEntities();
-  for (size_t i = 0; i < entities.GetCapacity(); ++i) {
-    if (INetEntity* e = entities.GetAt(i)) AddVisible(e);
-  }
+  sector->GetEntities().ForEachEntry([this](INetEntity* e) { AddVisible(e); });
 }
 
 void CNetServerEntity::AddMissing(CMapSector* sector) {
   if (sector == nullptr) return;
-  TEntityPool<INetEntity>& entities = sector->GetEntities();
-  for (size_t i = 0; i < entities.GetCapacity(); ++i) {
-    INetEntity* e = entities.GetAt(i);
-    if (e != nullptr && !IsListed(e->GetId())) AddVisible(e);
-  }
+  sector->GetEntities().ForEachEntry([this](INetEntity* e) {
+    if (!IsListed(e->GetId())) AddVisible(e);
+  });
 }
 
 void CNetServerEntity::BuildVisibleList() {

@@ -33,10 +33,15 @@ class CNetServerEntity : public INetEntity {
  public:
   // Id, changed bits (bit 0 position, bit 1 heading changed since the last tick), position and
   // heading: the frame record of the entry.
+  // The entity's parts are kept beside its id, valid while the registry finds the same
+  // entity under the id.
   struct stVisible : stNetFrameEntry {
     int32_t m_Energy = 0;
     int32_t m_Armor = 0;
     uint8_t m_NetNew = 0;  // entity information still to be sent
+    CGameEntity* m_Entity = nullptr;
+    INetEntity* m_Part = nullptr;  // null: the entity has no network part
+    const CEntityInfo* m_Info = nullptr;
   };
 
   // Largest datagram a server frame may take; a frame that would not fit is split into
