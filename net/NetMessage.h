@@ -19,13 +19,44 @@ struct stNetClient;
 //                  an absent string is the count 0 alone and reads as ""
 // A message has no length of its own: the reader learns where it ends by reading its fields.
 
-// One field descriptor.
+class INetMessage;
+
+// One field descriptor. Members are found by their offset from the message's INetMessage
+// part, so one table serves every object of a class.
 struct stNetField {
-  void* m_Data = nullptr;       // fixed: the member's bytes; counted array: the member holding the block (uint8_t*)
-  uint32_t m_Size = 0;          // fixed: width in bytes; counted array: width of one element
-  uint16_t* m_Count = nullptr;  // counted array: the member holding the element count; null for a fixed field
-  uint8_t m_Unit = 1;           // fixed: width of the little-endian scalars the field is made of
-  bool m_IsString = false;      // counted array of characters that must end with its NUL
+  static constexpr uint32_t NO_COUNT = 0xFFFFFFFFu;
+  uint32_t m_Offset = 0;             // fixed: the member's bytes; counted array: the member holding the block (uint8_t*)
+  uint32_t m_Size = 0;               // fixed: width in bytes; counted array: width of one element
+  uint32_t m_CountOffset = NO_COUNT;  // counted array: the member holding the element count (uint16_t)
+  uint8_t m_Unit = 1;                // fixed: width of the little-endian scalars the field is made of
+  bool m_IsString = false;           // counted array of characters that must end with its NUL
+  bool IsArray() const { return m_CountOffset != NO_COUNT; }
+};
+
+// The fields of one message class in wire order, registered once from the class's first
+// object (INetMessage::DescribeFields) and shared by all its objects.
+class CNetFieldTable {
+ public:
+  template <class TDescribe>
+  CNetFieldTable(const INetMessage* first, TDescribe describe) : m_Base(reinterpret_cast<const uint8_t*>(first)) {
+    describe(*this);
+    m_Base = nullptr;
+  }
+  CNetFieldTable(const CNetFieldTable&) = delete;
+  CNetFieldTable& operator=(const CNetFieldTable&) = delete;
+
+  // The members of the object the table is being built from, in wire order.
+  void PushFixed(const void* data, uint32_t size, uint8_t unit);
+  void PushArray(uint8_t* const* data, uint32_t elementSize, const uint16_t* count);
+  void PushString(uint8_t* const* data, const uint16_t* count);
+
+  const std::vector<stNetField>& GetFields() const { return m_Fields; }
+
+ private:
+  uint32_t OffsetOf(const void* member) const;
+
+  const uint8_t* m_Base;
+  std::vector<stNetField> m_Fields;
 };
 
 class INetMessage {
@@ -73,9 +104,14 @@ class INetMessage {
   void SetOrigin(stNetClient* peer, CNetLib* owner, const stNetAddress& sender, bool byDatagram);
 
  protected:
-  void PushFixed(void* data, uint32_t size, uint8_t unit);
-  void PushArray(uint8_t** data, uint32_t elementSize, uint16_t* count);
-  void PushString(uint8_t** data, uint16_t* count);
+  // Called by a constructor: the class's fields, registered by describe(table) from the
+  // first object constructed (a closure type is unique to its constructor, so each class
+  // gets a table of its own), then shared, so constructing a message allocates nothing.
+  template <class TDescribe>
+  void DescribeFields(TDescribe describe) {
+    static const CNetFieldTable table(this, describe);
+    m_Fields = &table;
+  }
 
   // Replaces a counted array by a copy of elements x elementSize bytes (nothing for 0).
   // False, leaving it unchanged, when the count does not fit a u16.
@@ -86,8 +122,8 @@ class INetMessage {
   static void FreeArray(uint8_t** data, uint16_t* count);
   static const char* AsString(const uint8_t* data) { return data ? reinterpret_cast<const char*>(data) : ""; }
 
-  static int32_t WriteField(uint8_t* output, int32_t capacity, const stNetField& field);
-  static eDecode ReadField(const uint8_t* input, int32_t length, int32_t limit, const stNetField& field, int32_t* read);
+  int32_t WriteField(uint8_t* output, int32_t capacity, const stNetField& field) const;
+  eDecode ReadField(const uint8_t* input, int32_t length, int32_t limit, const stNetField& field, int32_t* read);
 
   // The one codec behind Serialize and Unserialize of every message class.
   int32_t SerializeFields(uint8_t* output, int32_t capacity) const;
@@ -102,9 +138,12 @@ class INetMessage {
   bool m_ByDatagram = false;
 
  private:
-  void PushField(const stNetField& field) { m_Fields.push_back(field); }
+  uint8_t* MemberAt(uint32_t offset) { return reinterpret_cast<uint8_t*>(this) + offset; }
+  const uint8_t* MemberAt(uint32_t offset) const { return reinterpret_cast<const uint8_t*>(this) + offset; }
+  uint8_t** ArrayOf(const stNetField& field) { return reinterpret_cast<uint8_t**>(MemberAt(field.m_Offset)); }
+  uint16_t* CountOf(const stNetField& field) { return reinterpret_cast<uint16_t*>(MemberAt(field.m_CountOffset)); }
 
-  std::vector<stNetField> m_Fields;
+  const CNetFieldTable* m_Fields = nullptr;  // null: no fields
 };
 
 // Every message class derives from this template over its final class.

@@ -42,7 +42,9 @@ class TNetMsgVersion : public TNetMessage<T> {
  public:
   TNetMsgVersion() {
     this->m_Id = NETMSG_VERSION;
-    this->PushFixed(&m_Version, 2, 2);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_Version, 2, 2);
+    });
   }
   uint16_t m_Version = 0;
 };
@@ -53,9 +55,11 @@ class TNetLogin : public TNetMessage<T> {
  public:
   TNetLogin() {
     this->m_Id = NETMSG_LOGIN;
-    this->PushString(&m_Name, &m_NameCount);
-    this->PushString(&m_Password, &m_PasswordCount);
-    this->PushFixed(&m_ShipConfig, 2, 2);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushString(&m_Name, &m_NameCount);
+      fields.PushString(&m_Password, &m_PasswordCount);
+      fields.PushFixed(&m_ShipConfig, 2, 2);
+    });
   }
   // False, changing nothing, when a string is too long for its count.
   bool Set(const char* name, const char* password, uint16_t shipConfig) {
@@ -89,9 +93,11 @@ class TNetAuth : public TNetMessage<T> {
  public:
   TNetAuth() {
     this->m_Id = NETMSG_AUTH;
-    this->PushFixed(&m_Result, 1, 1);
-    this->PushFixed(&m_EntityId, 4, 4);
-    this->PushString(&m_Map, &m_MapCount);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_Result, 1, 1);
+      fields.PushFixed(&m_EntityId, 4, 4);
+      fields.PushString(&m_Map, &m_MapCount);
+    });
   }
   bool Set(uint8_t result, uint32_t entityId, const char* map) {
     if (!this->StoreString(&m_Map, &m_MapCount, map)) return false;
@@ -117,15 +123,17 @@ class TNetEntityInfo : public TNetMessage<T> {
   TNetEntityInfo() {
     this->m_Id = NETMSG_ENTITY_INFO;
     this->m_Reliable = 0;
-    this->PushString(&m_Name, &m_NameCount);
-    this->PushFixed(&m_Kind, 4, 4);
-    this->PushFixed(&m_EntityId, 4, 4);
-    this->PushFixed(&m_Position, sizeof(stPosition), 4);
-    this->PushFixed(&m_Own, 1, 1);
-    this->PushFixed(&m_VelocityX, 4, 4);
-    this->PushFixed(&m_VelocityY, 4, 4);
-    this->PushFixed(&m_Angle, 4, 4);
-    this->PushFixed(&m_ConfigId, 4, 4);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushString(&m_Name, &m_NameCount);
+      fields.PushFixed(&m_Kind, 4, 4);
+      fields.PushFixed(&m_EntityId, 4, 4);
+      fields.PushFixed(&m_Position, sizeof(stPosition), 4);
+      fields.PushFixed(&m_Own, 1, 1);
+      fields.PushFixed(&m_VelocityX, 4, 4);
+      fields.PushFixed(&m_VelocityY, 4, 4);
+      fields.PushFixed(&m_Angle, 4, 4);
+      fields.PushFixed(&m_ConfigId, 4, 4);
+    });
   }
   // Kind, id, position, velocity, heading, configuration and a copy of the name (absent
   // when the entity has none) from the entity; the own flag is the caller's. False when the
@@ -186,9 +194,11 @@ class TNetServerFrame : public TNetMessage<T> {
   TNetServerFrame() {
     this->m_Id = NETMSG_SERVER_FRAME;
     this->m_Reliable = 0;
-    this->PushFixed(&m_Count, 1, 1);
-    this->PushArray(&m_Block, 1, &m_BlockCount);
-    this->PushFixed(&m_Stamp, 4, 4);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_Count, 1, 1);
+      fields.PushArray(&m_Block, 1, &m_BlockCount);
+      fields.PushFixed(&m_Stamp, 4, 4);
+    });
   }
 
   // Wire size of one entity's record.
@@ -316,7 +326,9 @@ class TNetReqEntity : public TNetMessage<T> {
   TNetReqEntity() {
     this->m_Id = NETMSG_REQ_ENTITY;
     this->m_Reliable = 0;
-    this->PushFixed(&m_EntityId, 4, 4);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_EntityId, 4, 4);
+    });
   }
   void SetEntityId(uint32_t id) { m_EntityId = id; }
   uint32_t m_EntityId = 0;
@@ -329,7 +341,9 @@ class TNetClientInput : public TNetMessage<T>, public CInputBuffer {
   TNetClientInput() {
     this->m_Id = NETMSG_CLIENT_INPUT;
     this->m_Reliable = 0;
-    this->PushFixed(CInputBuffer::GetBytes(), CInputBuffer::BYTE_COUNT, 1);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(CInputBuffer::GetBytes(), CInputBuffer::BYTE_COUNT, 1);
+    });
   }
 };
 
@@ -347,7 +361,9 @@ class TNetScoreInfo : public TNetMessage<T> {
 
   TNetScoreInfo() {
     this->m_Id = NETMSG_SCORE_INFO;
-    this->PushArray(&m_Entries, ENTRY_SIZE, &m_EntryCount);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushArray(&m_Entries, ENTRY_SIZE, &m_EntryCount);
+    });
   }
   // False, changing nothing, when the list is full (65535 entries).
   bool AddScore(uint32_t id, uint16_t score) {
@@ -385,7 +401,9 @@ class TNetMsgPort : public TNetMessage<T> {
  public:
   explicit TNetMsgPort(uint16_t port = 0) : m_Port(port) {
     this->m_Id = NETMSG_PORT;
-    this->PushFixed(&m_Port, 2, 2);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_Port, 2, 2);
+    });
   }
   uint16_t m_Port;
 };
@@ -403,11 +421,13 @@ class TNetEventInfo : public TNetMessage<T> {
  public:
   TNetEventInfo() {
     this->m_Id = NETMSG_EVENT_INFO;
-    this->PushFixed(&m_EventType, 2, 2);
-    this->PushFixed(&m_Position, sizeof(stPosition), 4);
-    this->PushFixed(&m_EntityKind, 4, 4);
-    this->PushFixed(&m_EntityId, 4, 4);
-    this->PushArray(&m_Data, 1, &m_DataCount);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_EventType, 2, 2);
+      fields.PushFixed(&m_Position, sizeof(stPosition), 4);
+      fields.PushFixed(&m_EntityKind, 4, 4);
+      fields.PushFixed(&m_EntityId, 4, 4);
+      fields.PushArray(&m_Data, 1, &m_DataCount);
+    });
   }
   bool SetData(const void* data, size_t length) { return this->StoreArray(&m_Data, &m_DataCount, data, length, 1); }
   const uint8_t* GetData() const { return m_Data; }
@@ -428,7 +448,9 @@ class TNetEntityDeath : public TNetMessage<T> {
  public:
   TNetEntityDeath() {
     this->m_Id = NETMSG_ENTITY_DEATH;
-    this->PushFixed(&m_EntityId, 4, 4);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_EntityId, 4, 4);
+    });
   }
   uint32_t m_EntityId = 0;
 };
@@ -439,8 +461,10 @@ class TNetEnergyUpdate : public TNetMessage<T> {
  public:
   TNetEnergyUpdate() {
     this->m_Id = NETMSG_ENERGY_UPDATE;
-    this->PushFixed(&m_Energy, 2, 2);
-    this->PushFixed(&m_Armor, 2, 2);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_Energy, 2, 2);
+      fields.PushFixed(&m_Armor, 2, 2);
+    });
   }
   uint16_t m_Energy = 0;
   uint16_t m_Armor = 0;
@@ -452,7 +476,9 @@ class TNetGameState : public TNetMessage<T> {
  public:
   TNetGameState() {
     this->m_Id = NETMSG_GAME_STATE;
-    this->PushFixed(&m_State, 2, 2);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_State, 2, 2);
+    });
   }
   uint16_t m_State = 0;
 };
