@@ -203,7 +203,8 @@ class TNetServerFrame : public TNetMessage<T> {
 
   // Wire size of one entity's record.
   static size_t RecordSize(uint8_t changed) {
-    return 4 + ((changed & stNetFrameEntry::POSITION) ? 8 : 0) + ((changed & stNetFrameEntry::ANGLE) ? 4 : 0);
+    static constexpr uint8_t SIZES[4] = {4, 12, 8, 16};  // id, + position, + heading, + both
+    return SIZES[changed & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE)];
   }
 
   // Builds the block from the first min(count, 255) entries.
@@ -294,13 +295,16 @@ class TNetServerFrame : public TNetMessage<T> {
   // Flag bytes, then the records, of n entries: BlockSize(entries, n) bytes.
   template <class TEntry>
   static void WriteBlock(uint8_t* block, const TEntry* entries, size_t n) {
-    const size_t flagBytes = (n + 3) / 4;
-    for (size_t i = 0; i < flagBytes; ++i) block[i] = 0;
-    uint8_t* at = block + flagBytes;
+    uint8_t* at = block + (n + 3) / 4;
+    unsigned flags = 0;
     for (size_t j = 0; j < n; ++j) {
       const stNetFrameEntry& e = entries[j];
       const uint8_t changed = e.m_Changed & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE);
-      block[j / 4] = static_cast<uint8_t>(block[j / 4] | (changed << (2 * (j % 4))));
+      flags |= unsigned(changed) << (2 * (j % 4));
+      if (j % 4 == 3 || j + 1 == n) {
+        block[j / 4] = static_cast<uint8_t>(flags);
+        flags = 0;
+      }
       NetWriteU32(at, e.m_Id);
       at += 4;
       if (changed & stNetFrameEntry::POSITION) {

@@ -82,11 +82,14 @@ void CNetServerEntity::SendEvents(CPlayerShipBase& ship) {
 void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship, size_t first) {
   CNetLib* net = GetServerNetLib();
   CEntityRegistry& registry = m_World->GetRegistry();
-  size_t kept = first;
-  // Compacts in place: a dropped entry never makes the walk skip the one after it.
   const uint32_t ownId = GetId();
-  for (size_t i = first; i < m_Visible.size(); ++i) {
-    stVisible& snapshot = m_Visible[i];
+  // Compacts in place: a dropped entry never makes the walk skip the one after it. Sending
+  // leaves the list alone, so its extent holds for the walk.
+  stVisible* entries = m_Visible.data();
+  const size_t count = m_Visible.size();
+  size_t kept = first;
+  for (size_t i = first; i < count; ++i) {
+    stVisible& snapshot = entries[i];
     // The pointers the entry keeps are the entity's own while the registry still holds it.
     INetEntity* part = snapshot.m_Part;
     if (registry.Find(snapshot.m_Id) != snapshot.m_Entity || part == nullptr ||
@@ -118,7 +121,7 @@ void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship, size_t first) {
       Capture(snapshot, entity);
       snapshot.m_Changed = changed;
     }
-    if (kept != i) m_Visible[kept] = snapshot;
+    if (kept != i) entries[kept] = snapshot;
     ++kept;
   }
   m_Visible.resize(kept);
