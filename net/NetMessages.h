@@ -255,14 +255,6 @@ class TNetServerFrame : public TNetMessage<T> {
     return static_cast<int32_t>(total);
   }
 
-  // Bytes of the block of n entries: their flag bytes and records.
-  template <class TEntry>
-  static size_t BlockSize(const TEntry* entries, size_t n) {
-    size_t size = (n + 3) / 4;
-    for (size_t j = 0; j < n; ++j) size += RecordSize(entries[j].m_Changed);
-    return size;
-  }
-
   // Decodes entity index of the block. False when the index is not below the entity count or
   // when the block ends before the entity's record does.
   bool ReadEntry(uint8_t index, stNetFrameEntry* entry) const {
@@ -292,6 +284,14 @@ class TNetServerFrame : public TNetMessage<T> {
   uint32_t m_Stamp = 0;
 
  private:
+  // Bytes of the block of n entries: their flag bytes and records.
+  template <class TEntry>
+  static size_t BlockSize(const TEntry* entries, size_t n) {
+    size_t size = (n + 3) / 4;
+    for (size_t j = 0; j < n; ++j) size += RecordSize(entries[j].m_Changed);
+    return size;
+  }
+
   // Flag bytes, then the records, of n entries: BlockSize(entries, n) bytes.
   template <class TEntry>
   static void WriteBlock(uint8_t* block, const TEntry* entries, size_t n) {
