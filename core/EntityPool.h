@@ -12,6 +12,9 @@ class CGameEntity;
 // stays valid while entries are added or removed during the walk.
 // T must convert to CGameEntity* (every part derives from it); members that compare entities
 // need T complete where they are used.
+//
+// Beside the slots the pool remembers where each entity's entry went, by the entity's registry
+// index (the low half of its id), so that removal finds it without a search.
 template <class T>
 class TEntityPool {
  public:
@@ -26,27 +29,32 @@ class TEntityPool {
   // False only when the pool cannot grow any more.
   bool Add(T* entry) {
     for (size_t i = m_FirstFree; i < GetCapacity(); ++i) {
-      T*& slot = (*m_Blocks[i / BLOCK_SIZE])[i % BLOCK_SIZE];
+      T*& slot = At(i);
       if (slot == nullptr) {
         slot = entry;
         m_FirstFree = i + 1;
+        Remember(entry, i);
         return true;
       }
     }
     if (!Grow()) return false;
     (*m_Blocks.back())[0] = entry;
     m_FirstFree = GetCapacity() - BLOCK_SIZE + 1;
+    Remember(entry, GetCapacity() - BLOCK_SIZE);
     return true;
   }
 
   // Frees the first slot whose entry belongs to the same entity (any part of it matches).
   bool Remove(const CGameEntity* entity) {
     if (entity == nullptr) return false;
+    const size_t key = KeyOf(entity);
+    if (key < m_SlotOf.size() && m_SlotOf[key] < GetCapacity() && Holds(m_SlotOf[key], entity)) {
+      Free(m_SlotOf[key]);
+      return true;
+    }
     for (size_t i = 0; i < GetCapacity(); ++i) {
-      T*& slot = (*m_Blocks[i / BLOCK_SIZE])[i % BLOCK_SIZE];
-      if (slot != nullptr && static_cast<const CGameEntity*>(slot) == entity) {
-        slot = nullptr;
-        if (i < m_FirstFree) m_FirstFree = i;
+      if (Holds(i, entity)) {
+        Free(i);
         return true;
       }
     }
@@ -77,6 +85,15 @@ class TEntityPool {
     }
     return nullptr;
   }
+  // f(entry) for every entry in slot order; f must not add or remove entries.
+  template <class F>
+  void ForEachEntry(F&& f) const {
+    for (const auto& block : m_Blocks) {
+      for (T* slot : *block) {
+        if (slot != nullptr) f(slot);
+      }
+    }
+  }
   size_t CountEntries() const {
     size_t n = 0;
     for (const auto& block : m_Blocks) {
@@ -87,6 +104,34 @@ class TEntityPool {
 
  private:
   using Block = std::array<T*, BLOCK_SIZE>;
+  static constexpr uint32_t NONE = 0xFFFFFFFFu;
+
+  T*& At(size_t i) const { return (*m_Blocks[i / BLOCK_SIZE])[i % BLOCK_SIZE]; }
+  bool Holds(size_t i, const CGameEntity* entity) const {
+    const T* slot = At(i);
+    return slot != nullptr && static_cast<const CGameEntity*>(slot) == entity;
+  }
+  void Free(size_t i) {
+    At(i) = nullptr;
+    if (i < m_FirstFree) m_FirstFree = i;
+  }
+  // Entities without an id share key 0 with the registry's first slot; removal checks the
+  // remembered slot's entry and searches when it is another entity's.
+  // (A template, so CGameEntity need only be complete where the pool adds and removes.)
+  template <class TEntity>
+  static size_t KeyOf(const TEntity* entity) {
+    return entity->GetId() & 0xFFFFu;
+  }
+  void Remember(T* entry, size_t i) {
+    const CGameEntity* entity = static_cast<const CGameEntity*>(entry);
+    const size_t key = KeyOf(entity);
+    if (key >= m_SlotOf.size()) m_SlotOf.resize(key + 1, NONE);
+    // An entity listed twice is found at its first entry, as the search would find it.
+    if (m_SlotOf[key] < GetCapacity() && m_SlotOf[key] < i && Holds(m_SlotOf[key], entity)) return;
+    m_SlotOf[key] = static_cast<uint32_t>(i);
+  }
+
   std::vector<std::unique_ptr<Block>> m_Blocks;
-  size_t m_FirstFree = 0;  // no free slot lies before this index
+  size_t m_FirstFree = 0;       // no free slot lies before this index
+  std::vector<uint32_t> m_SlotOf;  // by registry index: the slot its entity's entry went to
 };

@@ -1,7 +1,6 @@
 #pragma once
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class CGameEntity;
@@ -9,6 +8,9 @@ class CGameEntity;
 // Maps entity ids to entities and owns them. An id is ((generation + 1) << 16) | index, with
 // index = block * 10 + slot, so ids are never 0 and a stale id misses once its slot is reused.
 // The low half limits the registry to 65536 slots.
+//
+// A slot keeps the id it last handed out: while used it is the occupant's id, so a lookup
+// compares ids without reaching into the entity; once freed it carries the generation on.
 class CEntityRegistry {
  public:
   static constexpr unsigned BLOCK_SIZE = 10;
@@ -25,10 +27,15 @@ class CEntityRegistry {
   bool Add(CGameEntity* entity);
   // Frees the slot when it holds the entity with exactly this id; else nothing.
   void Remove(uint32_t id);
-  CGameEntity* Find(uint32_t id) const;
+  CGameEntity* Find(uint32_t id) const {
+    const size_t index = id & 0xFFFFu;
+    if (index >= m_Slots.size()) return nullptr;
+    const stSlot& slot = m_Slots[index];
+    return slot.m_Id == id ? slot.m_Entity : nullptr;
+  }
   // The entity of a used slot; null for a free slot, a slot above 9 or a missing block.
   CGameEntity* GetSlot(uint16_t block, uint16_t slot) const;
-  uint16_t GetBlockCount() const { return static_cast<uint16_t>(m_Blocks.size()); }
+  uint16_t GetBlockCount() const { return static_cast<uint16_t>(m_Slots.size() / BLOCK_SIZE); }
   bool Grow();
 
   // For tests of the wrap: the generation a free slot will hand out next (0 for a new slot).
@@ -36,14 +43,10 @@ class CEntityRegistry {
 
  private:
   struct stSlot {
-    uint8_t m_Used = 0;
-    uint16_t m_Generation = 0;  // high half of the id last freed here
-    CGameEntity* m_Entity = nullptr;
+    uint32_t m_Id = 0;                // the id handed out last; its high half is the generation
+    CGameEntity* m_Entity = nullptr;  // null while free
   };
-  using Block = std::array<stSlot, BLOCK_SIZE>;
 
-  stSlot* SlotOf(uint32_t id) const;
-
-  std::vector<std::unique_ptr<Block>> m_Blocks;
-  size_t m_FirstFree = 0;  // no free slot lies before this index
+  std::vector<stSlot> m_Slots;  // block by block
+  size_t m_FirstFree = 0;       // no free slot lies before this index
 };

@@ -11,6 +11,7 @@
 // deleted during a pass leave a free slot behind.
 
 void CGameWorld::Update() {
+  ++m_UpdateCount;
   for (size_t i = 0; i < m_NetEntities.GetCapacity(); ++i) {
     if (INetEntity* e = m_NetEntities.GetAt(i)) e->UpdateNet();
   }

@@ -32,6 +32,9 @@ class CGameWorld {
   // connection id. Null for key 0 or none.
   CPlayerShipBase* FindPlayer(uint32_t key);
 
+  // Updates run so far: what is derived from entities once per update keys on it.
+  uint32_t GetUpdateCount() const { return m_UpdateCount; }
+
   uint16_t GetWidth() const { return m_Map.GetWidth(); }
   uint16_t GetHeight() const { return m_Map.GetHeight(); }
 
@@ -50,5 +53,6 @@ class CGameWorld {
   TEntityPool<CPlayerShipBase> m_Players;
   TEntityPool<INetEntity> m_NetEntities;
   TEntityPool<IThink> m_ThinkList;
+  uint32_t m_UpdateCount = 0;
   CEntityRegistry m_Registry;
 };

@@ -8,6 +8,7 @@
 
 CNetDispatcher::~CNetDispatcher() {
   for (INetMessage* prototype : m_Prototypes) delete prototype;
+  for (INetMessage* receiver : m_Receivers) delete receiver;
 }
 
 void CNetDispatcher::OnSocketError() { LogPrint("Undefined: %d\n", NetLastError()); }
@@ -15,13 +16,36 @@ void CNetDispatcher::OnSocketError() { LogPrint("Undefined: %d\n", NetLastError(
 bool CNetDispatcher::AcceptsDatagram(const stNetClient&, uint16_t) const { return true; }
 
 void CNetDispatcher::RegisterMessage(const INetMessage* prototype) {
-  if (prototype) m_Prototypes.push_back(prototype->Clone());
+  if (!prototype) return;
+  INetMessage* clone = prototype->Clone();
+  if (!clone) return;
+  m_Prototypes.push_back(clone);
+  m_Receivers.push_back(nullptr);
+}
+
+INetMessage* CNetDispatcher::TakeReceiver(size_t kind) {
+  INetMessage* kept = m_Receivers[kind];
+  m_Receivers[kind] = nullptr;
+  return kept != nullptr ? kept : m_Prototypes[kind]->Clone();
+}
+
+void CNetDispatcher::GiveBack(size_t kind, INetMessage* message) {
+  if (m_Receivers[kind] == nullptr) {
+    m_Receivers[kind] = message;
+  } else {
+    delete message;
+  }
+}
+
+size_t CNetDispatcher::FindKind(uint16_t id) const {
+  for (size_t kind = 0; kind < m_Prototypes.size(); ++kind)
+    if (m_Prototypes[kind]->GetId() == id) return kind;
+  return NO_KIND;
 }
 
 const INetMessage* CNetDispatcher::FindPrototype(uint16_t id) const {
-  for (const INetMessage* prototype : m_Prototypes)
-    if (prototype && prototype->GetId() == id) return prototype;
-  return nullptr;
+  const size_t kind = FindKind(id);
+  return kind != NO_KIND ? m_Prototypes[kind] : nullptr;
 }
 
 INetMessage* CNetDispatcher::CreateMessage(uint16_t id, uint32_t peerId) const {
@@ -156,12 +180,12 @@ CNetDispatcher::eWalk CNetDispatcher::Walk(stNetClient* peer, CNetLib* owner, co
       LogPrint("Ignored datagram message id %d from peer %u before its handshake!\n", id, peerId);
       return eWalk::Done;
     }
-    const INetMessage* prototype = FindPrototype(id);
-    if (!prototype) {
+    const size_t kind = FindKind(id);
+    if (kind == NO_KIND) {
       LogPrint("Unkown message id: %d\n", id);
       return stream ? eWalk::Undecodable : eWalk::Done;
     }
-    INetMessage* message = prototype->Clone();
+    INetMessage* message = TakeReceiver(kind);
     message->SetPeerId(peerId);
     message->SetOrigin(peer, owner, sender, !stream);
     const int32_t available = static_cast<int32_t>(length - at - 2);
@@ -170,16 +194,16 @@ CNetDispatcher::eWalk CNetDispatcher::Walk(stNetClient* peer, CNetLib* owner, co
     int32_t read = 0;
     const INetMessage::eDecode decoded = message->Decode(data + at + 2, available, limit, &read);
     if (decoded == INetMessage::eDecode::Incomplete) {
-      delete message;
+      GiveBack(kind, message);
       return eWalk::Done;
     }
     if (decoded == INetMessage::eDecode::Corrupt) {
       LogPrint("Corrupted packet found!\n");
-      delete message;
+      GiveBack(kind, message);
       return stream ? eWalk::Undecodable : eWalk::Done;
     }
     message->Process();
-    delete message;
+    GiveBack(kind, message);
     at += static_cast<size_t>(read) + 2;
     *consumed = at;
     if (FindPeer(peerId) != peer) return eWalk::PeerGone;

@@ -68,7 +68,15 @@ class CNetDispatcher {
  private:
   enum class eWalk { Done, PeerGone, Undecodable };
 
+  static constexpr size_t NO_KIND = ~size_t(0);
+  // Index of the first prototype with that id, or NO_KIND.
+  size_t FindKind(uint16_t id) const;
   const INetMessage* FindPrototype(uint16_t id) const;
+  // The object a message of prototype index kind is read into: the one kept from the last
+  // dispatch of that kind, or a new clone while it is in use (a handler's dispatch inside
+  // another). Decoding fills every field, so nothing of one message stays in the next.
+  INetMessage* TakeReceiver(size_t kind);
+  void GiveBack(size_t kind, INetMessage* message);
   eWalk Walk(stNetClient* peer, CNetLib* owner, const uint8_t* data, size_t length, bool stream,
              const stNetAddress& sender, size_t* consumed);
   // Dispatches the complete messages of the peer's reassembly buffer; false when the peer is gone.
@@ -77,5 +85,6 @@ class CNetDispatcher {
                         const stNetAddress& sender);
 
   std::vector<INetMessage*> m_Prototypes;
+  std::vector<INetMessage*> m_Receivers;  // by prototype index; null while lent out
   uint8_t m_Packet[INetMessage::MAX_PACKET_SIZE] = {};
 };

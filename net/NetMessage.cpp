@@ -22,15 +22,34 @@ void CopyLittleEndian(uint8_t* to, const uint8_t* from, uint32_t size, uint8_t u
   }
 }
 
+bool g_ReferenceEncoding = false;
+
 }  // namespace
 
-float NetReadF32(const uint8_t* p) { return std::bit_cast<float>(NetReadU32(p)); }
+void NetUseReferenceEncoding(bool on) { g_ReferenceEncoding = on; }
 
-void NetWriteF32(uint8_t* p, float v) { NetWriteU32(p, std::bit_cast<uint32_t>(v)); }
+bool NetUsesReferenceEncoding() { return g_ReferenceEncoding; }
+
+void CNetEncodedMessage::Use(const uint8_t* bytes, int32_t length, bool reliable) {
+  m_Bytes = bytes;
+  m_Length = bytes != nullptr && length > 0 ? length : 0;
+  m_Id = m_Length >= 2 ? NetReadU16(bytes) : 0;
+  m_Reliable = reliable ? 1 : 0;
+}
+
+int32_t CNetEncodedMessage::Serialize(uint8_t* output, int32_t capacity) const {
+  if (output == nullptr || m_Length < 2 || m_Length > capacity) {
+    LogPrint("Unable to send packet, buffer size exceeded!\n");
+    return 0;
+  }
+  std::memcpy(output, m_Bytes, static_cast<size_t>(m_Length));
+  return m_Length;
+}
 
 INetMessage::~INetMessage() {
-  for (const stNetField& field : m_Fields)
-    if (field.m_Count) FreeArray(static_cast<uint8_t**>(field.m_Data), field.m_Count);
+  if (m_Fields == nullptr) return;
+  for (const stNetField& field : m_Fields->GetFields())
+    if (field.IsArray()) FreeArray(ArrayOf(field), CountOf(field));
 }
 
 void INetMessage::SetOrigin(stNetClient* peer, CNetLib* owner, const stNetAddress& sender, bool byDatagram) {
@@ -40,15 +59,21 @@ void INetMessage::SetOrigin(stNetClient* peer, CNetLib* owner, const stNetAddres
   m_ByDatagram = byDatagram;
 }
 
-void INetMessage::PushFixed(void* data, uint32_t size, uint8_t unit) {
-  PushField(stNetField{data, size, nullptr, unit, false});
+uint32_t CNetFieldTable::OffsetOf(const void* member) const {
+  return static_cast<uint32_t>(static_cast<const uint8_t*>(member) - m_Base);
 }
 
-void INetMessage::PushArray(uint8_t** data, uint32_t elementSize, uint16_t* count) {
-  PushField(stNetField{data, elementSize, count, 1, false});
+void CNetFieldTable::PushFixed(const void* data, uint32_t size, uint8_t unit) {
+  m_Fields.push_back(stNetField{OffsetOf(data), size, stNetField::NO_COUNT, unit, false});
 }
 
-void INetMessage::PushString(uint8_t** data, uint16_t* count) { PushField(stNetField{data, 1, count, 1, true}); }
+void CNetFieldTable::PushArray(uint8_t* const* data, uint32_t elementSize, const uint16_t* count) {
+  m_Fields.push_back(stNetField{OffsetOf(data), elementSize, OffsetOf(count), 1, false});
+}
+
+void CNetFieldTable::PushString(uint8_t* const* data, const uint16_t* count) {
+  m_Fields.push_back(stNetField{OffsetOf(data), 1, OffsetOf(count), 1, true});
+}
 
 bool INetMessage::StoreArray(uint8_t** data, uint16_t* count, const void* source, size_t elements,
                              size_t elementSize) {
@@ -78,19 +103,21 @@ void INetMessage::FreeArray(uint8_t** data, uint16_t* count) {
   *count = 0;
 }
 
-int32_t INetMessage::WriteField(uint8_t* output, int32_t capacity, const stNetField& field) {
-  if (field.m_Count) {
-    const uint16_t count = *field.m_Count;
+int32_t INetMessage::WriteField(uint8_t* output, int32_t capacity, const stNetField& field) const {
+  if (field.IsArray()) {
+    uint16_t count = 0;
+    std::memcpy(&count, MemberAt(field.m_CountOffset), sizeof(count));
     const int64_t bytes = int64_t(count) * field.m_Size;
     const int64_t need = bytes + 2;
     if (need > capacity) return 0;
     NetWriteU16(output, count);
-    const uint8_t* block = *static_cast<uint8_t* const*>(field.m_Data);
+    const uint8_t* block = nullptr;
+    std::memcpy(&block, MemberAt(field.m_Offset), sizeof(block));
     if (bytes > 0 && block) std::memcpy(output + 2, block, static_cast<size_t>(bytes));
     return static_cast<int32_t>(need);
   }
   if (int64_t(field.m_Size) > capacity) return 0;
-  CopyLittleEndian(output, static_cast<const uint8_t*>(field.m_Data), field.m_Size, field.m_Unit);
+  CopyLittleEndian(output, MemberAt(field.m_Offset), field.m_Size, field.m_Unit);
   return static_cast<int32_t>(field.m_Size);
 }
 
@@ -98,9 +125,9 @@ INetMessage::eDecode INetMessage::ReadField(const uint8_t* input, int32_t length
                                             const stNetField& field, int32_t* read) {
   // Short input is Incomplete while the limit leaves room for the rest, Corrupt otherwise.
   const auto shortBy = [limit](int64_t need) { return need > limit ? eDecode::Corrupt : eDecode::Incomplete; };
-  if (!field.m_Count) {
+  if (!field.IsArray()) {
     if (int64_t(field.m_Size) > length) return shortBy(field.m_Size);
-    CopyLittleEndian(static_cast<uint8_t*>(field.m_Data), input, field.m_Size, field.m_Unit);
+    CopyLittleEndian(MemberAt(field.m_Offset), input, field.m_Size, field.m_Unit);
     *read = static_cast<int32_t>(field.m_Size);
     return eDecode::Complete;
   }
@@ -111,13 +138,13 @@ INetMessage::eDecode INetMessage::ReadField(const uint8_t* input, int32_t length
   if (need > length) return shortBy(need);
   // A string must end with its NUL inside its count, or readers would run past the block.
   if (field.m_IsString && count > 0 && input[1 + count] != 0) return eDecode::Corrupt;
-  uint8_t** data = static_cast<uint8_t**>(field.m_Data);
-  FreeArray(data, field.m_Count);
+  uint8_t** data = ArrayOf(field);
+  FreeArray(data, CountOf(field));
   if (count > 0) {
     *data = new uint8_t[static_cast<size_t>(bytes)];
     std::memcpy(*data, input + 2, static_cast<size_t>(bytes));
   }
-  *field.m_Count = count;
+  *CountOf(field) = count;
   *read = static_cast<int32_t>(need);
   return eDecode::Complete;
 }
@@ -129,7 +156,8 @@ int32_t INetMessage::SerializeFields(uint8_t* output, int32_t capacity) const {
   }
   NetWriteU16(output, m_Id);
   int32_t at = 2;
-  for (const stNetField& field : m_Fields) {
+  if (m_Fields == nullptr) return at;
+  for (const stNetField& field : m_Fields->GetFields()) {
     const int32_t n = WriteField(output + at, capacity - at, field);
     if (n == 0) {
       LogPrint("Unable to send packet, buffer size exceeded!\n");
@@ -144,11 +172,13 @@ INetMessage::eDecode INetMessage::Decode(const uint8_t* input, int32_t length, i
   if (length < 0) length = 0;
   if (limit < length) limit = length;
   int32_t at = 0;
-  for (const stNetField& field : m_Fields) {
-    int32_t n = 0;
-    const eDecode result = ReadField(input + at, length - at, limit - at, field, &n);
-    if (result != eDecode::Complete) return result;
-    at += n;
+  if (m_Fields != nullptr) {
+    for (const stNetField& field : m_Fields->GetFields()) {
+      int32_t n = 0;
+      const eDecode result = ReadField(input + at, length - at, limit - at, field, &n);
+      if (result != eDecode::Complete) return result;
+      at += n;
+    }
   }
   *consumed = at;
   return eDecode::Complete;

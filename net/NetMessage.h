@@ -1,6 +1,8 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/net/NetAddress.h"
@@ -17,13 +19,44 @@ struct stNetClient;
 //                  an absent string is the count 0 alone and reads as ""
 // A message has no length of its own: the reader learns where it ends by reading its fields.
 
-// One field descriptor.
+class INetMessage;
+
+// One field descriptor. Members are found by their offset from the message's INetMessage
+// part, so one table serves every object of a class.
 struct stNetField {
-  void* m_Data = nullptr;       // fixed: the member's bytes; counted array: the member holding the block (uint8_t*)
-  uint32_t m_Size = 0;          // fixed: width in bytes; counted array: width of one element
-  uint16_t* m_Count = nullptr;  // counted array: the member holding the element count; null for a fixed field
-  uint8_t m_Unit = 1;           // fixed: width of the little-endian scalars the field is made of
-  bool m_IsString = false;      // counted array of characters that must end with its NUL
+  static constexpr uint32_t NO_COUNT = 0xFFFFFFFFu;
+  uint32_t m_Offset = 0;             // fixed: the member's bytes; counted array: the member holding the block (uint8_t*)
+  uint32_t m_Size = 0;               // fixed: width in bytes; counted array: width of one element
+  uint32_t m_CountOffset = NO_COUNT;  // counted array: the member holding the element count (uint16_t)
+  uint8_t m_Unit = 1;                // fixed: width of the little-endian scalars the field is made of
+  bool m_IsString = false;           // counted array of characters that must end with its NUL
+  bool IsArray() const { return m_CountOffset != NO_COUNT; }
+};
+
+// The fields of one message class in wire order, registered once from the class's first
+// object (INetMessage::DescribeFields) and shared by all its objects.
+class CNetFieldTable {
+ public:
+  template <class TDescribe>
+  CNetFieldTable(const INetMessage* first, TDescribe describe) : m_Base(reinterpret_cast<const uint8_t*>(first)) {
+    describe(*this);
+    m_Base = nullptr;
+  }
+  CNetFieldTable(const CNetFieldTable&) = delete;
+  CNetFieldTable& operator=(const CNetFieldTable&) = delete;
+
+  // The members of the object the table is being built from, in wire order.
+  void PushFixed(const void* data, uint32_t size, uint8_t unit);
+  void PushArray(uint8_t* const* data, uint32_t elementSize, const uint16_t* count);
+  void PushString(uint8_t* const* data, const uint16_t* count);
+
+  const std::vector<stNetField>& GetFields() const { return m_Fields; }
+
+ private:
+  uint32_t OffsetOf(const void* member) const;
+
+  const uint8_t* m_Base;
+  std::vector<stNetField> m_Fields;
 };
 
 class INetMessage {
@@ -71,9 +104,14 @@ class INetMessage {
   void SetOrigin(stNetClient* peer, CNetLib* owner, const stNetAddress& sender, bool byDatagram);
 
  protected:
-  void PushFixed(void* data, uint32_t size, uint8_t unit);
-  void PushArray(uint8_t** data, uint32_t elementSize, uint16_t* count);
-  void PushString(uint8_t** data, uint16_t* count);
+  // Called by a constructor: the class's fields, registered by describe(table) from the
+  // first object constructed (a closure type is unique to its constructor, so each class
+  // gets a table of its own), then shared, so constructing a message allocates nothing.
+  template <class TDescribe>
+  void DescribeFields(TDescribe describe) {
+    static const CNetFieldTable table(this, describe);
+    m_Fields = &table;
+  }
 
   // Replaces a counted array by a copy of elements x elementSize bytes (nothing for 0).
   // False, leaving it unchanged, when the count does not fit a u16.
@@ -84,8 +122,8 @@ class INetMessage {
   static void FreeArray(uint8_t** data, uint16_t* count);
   static const char* AsString(const uint8_t* data) { return data ? reinterpret_cast<const char*>(data) : ""; }
 
-  static int32_t WriteField(uint8_t* output, int32_t capacity, const stNetField& field);
-  static eDecode ReadField(const uint8_t* input, int32_t length, int32_t limit, const stNetField& field, int32_t* read);
+  int32_t WriteField(uint8_t* output, int32_t capacity, const stNetField& field) const;
+  eDecode ReadField(const uint8_t* input, int32_t length, int32_t limit, const stNetField& field, int32_t* read);
 
   // The one codec behind Serialize and Unserialize of every message class.
   int32_t SerializeFields(uint8_t* output, int32_t capacity) const;
@@ -100,9 +138,12 @@ class INetMessage {
   bool m_ByDatagram = false;
 
  private:
-  void PushField(const stNetField& field) { m_Fields.push_back(field); }
+  uint8_t* MemberAt(uint32_t offset) { return reinterpret_cast<uint8_t*>(this) + offset; }
+  const uint8_t* MemberAt(uint32_t offset) const { return reinterpret_cast<const uint8_t*>(this) + offset; }
+  uint8_t** ArrayOf(const stNetField& field) { return reinterpret_cast<uint8_t**>(MemberAt(field.m_Offset)); }
+  uint16_t* CountOf(const stNetField& field) { return reinterpret_cast<uint16_t*>(MemberAt(field.m_CountOffset)); }
 
-  std::vector<stNetField> m_Fields;
+  const CNetFieldTable* m_Fields = nullptr;  // null: no fields
 };
 
 // Every message class derives from this template over its final class.
@@ -120,18 +161,47 @@ class CNetMsgNone : public TNetMessage<CNetMsgNone> {
   CNetMsgNone() { m_Id = 0; }
 };
 
+// A message in its wire form already: bytes encoded once and sent as they are, to one peer or
+// to many. The bytes stay the caller's and must outlive the sends; their first two are the id.
+// Never registered: what arrives is decoded by the kind's own class.
+class CNetEncodedMessage final : public INetMessage {
+ public:
+  CNetEncodedMessage() = default;
+  CNetEncodedMessage(const uint8_t* bytes, int32_t length, bool reliable) { Use(bytes, length, reliable); }
+  void Use(const uint8_t* bytes, int32_t length, bool reliable);
+
+  INetMessage* Clone() const override { return new CNetEncodedMessage(); }
+  int32_t Unserialize(const uint8_t*, int32_t) override { return -1; }
+  // A copy of the bytes, or 0 with "Unable to send packet, buffer size exceeded!\n" printed
+  // when they do not fit the capacity (or there are none).
+  int32_t Serialize(uint8_t* output, int32_t capacity) const override;
+
+ private:
+  const uint8_t* m_Bytes = nullptr;
+  int32_t m_Length = 0;
+};
+
+// Senders that encode shared bytes once and send them to many peers can instead build one
+// message per peer and let the field codec write it: the reference their bytes must equal.
+void NetUseReferenceEncoding(bool on);
+bool NetUsesReferenceEncoding();
+
 // Little-endian scalar access for code that reads or builds blocks by hand.
 inline uint16_t NetReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t NetReadU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
          (static_cast<uint32_t>(p[3]) << 24);
 }
-float NetReadF32(const uint8_t* p);
+inline float NetReadF32(const uint8_t* p) { return std::bit_cast<float>(NetReadU32(p)); }
 inline void NetWriteU16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
 }
 inline void NetWriteU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, sizeof(v));
+  } else {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+  }
 }
-void NetWriteF32(uint8_t* p, float v);
+inline void NetWriteF32(uint8_t* p, float v) { NetWriteU32(p, std::bit_cast<uint32_t>(v)); }

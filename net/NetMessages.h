@@ -42,7 +42,9 @@ class TNetMsgVersion : public TNetMessage<T> {
  public:
   TNetMsgVersion() {
     this->m_Id = NETMSG_VERSION;
-    this->PushFixed(&m_Version, 2, 2);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_Version, 2, 2);
+    });
   }
   uint16_t m_Version = 0;
 };
@@ -53,9 +55,11 @@ class TNetLogin : public TNetMessage<T> {
  public:
   TNetLogin() {
     this->m_Id = NETMSG_LOGIN;
-    this->PushString(&m_Name, &m_NameCount);
-    this->PushString(&m_Password, &m_PasswordCount);
-    this->PushFixed(&m_ShipConfig, 2, 2);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushString(&m_Name, &m_NameCount);
+      fields.PushString(&m_Password, &m_PasswordCount);
+      fields.PushFixed(&m_ShipConfig, 2, 2);
+    });
   }
   // False, changing nothing, when a string is too long for its count.
   bool Set(const char* name, const char* password, uint16_t shipConfig) {
@@ -89,9 +93,11 @@ class TNetAuth : public TNetMessage<T> {
  public:
   TNetAuth() {
     this->m_Id = NETMSG_AUTH;
-    this->PushFixed(&m_Result, 1, 1);
-    this->PushFixed(&m_EntityId, 4, 4);
-    this->PushString(&m_Map, &m_MapCount);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_Result, 1, 1);
+      fields.PushFixed(&m_EntityId, 4, 4);
+      fields.PushString(&m_Map, &m_MapCount);
+    });
   }
   bool Set(uint8_t result, uint32_t entityId, const char* map) {
     if (!this->StoreString(&m_Map, &m_MapCount, map)) return false;
@@ -117,15 +123,17 @@ class TNetEntityInfo : public TNetMessage<T> {
   TNetEntityInfo() {
     this->m_Id = NETMSG_ENTITY_INFO;
     this->m_Reliable = 0;
-    this->PushString(&m_Name, &m_NameCount);
-    this->PushFixed(&m_Kind, 4, 4);
-    this->PushFixed(&m_EntityId, 4, 4);
-    this->PushFixed(&m_Position, sizeof(stPosition), 4);
-    this->PushFixed(&m_Own, 1, 1);
-    this->PushFixed(&m_VelocityX, 4, 4);
-    this->PushFixed(&m_VelocityY, 4, 4);
-    this->PushFixed(&m_Angle, 4, 4);
-    this->PushFixed(&m_ConfigId, 4, 4);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushString(&m_Name, &m_NameCount);
+      fields.PushFixed(&m_Kind, 4, 4);
+      fields.PushFixed(&m_EntityId, 4, 4);
+      fields.PushFixed(&m_Position, sizeof(stPosition), 4);
+      fields.PushFixed(&m_Own, 1, 1);
+      fields.PushFixed(&m_VelocityX, 4, 4);
+      fields.PushFixed(&m_VelocityY, 4, 4);
+      fields.PushFixed(&m_Angle, 4, 4);
+      fields.PushFixed(&m_ConfigId, 4, 4);
+    });
   }
   // Kind, id, position, velocity, heading, configuration and a copy of the name (absent
   // when the entity has none) from the entity; the own flag is the caller's. False when the
@@ -145,6 +153,9 @@ class TNetEntityInfo : public TNetMessage<T> {
   bool SetName(const char* name) { return this->StoreString(&m_Name, &m_NameCount, name); }
   const char* GetName() const { return this->AsString(m_Name); }
   bool HasName() const { return m_NameCount > 0; }
+  // Where the own flag lies in the serialised message (id included): a sender that encodes the
+  // message once patches that byte per receiver.
+  size_t GetOwnFlagOffset() const { return 2 + 2 + size_t(m_NameCount) + 4 + 4 + sizeof(stPosition); }
   uint32_t m_Kind = 0;
   uint32_t m_EntityId = 0;
   stPosition m_Position;
@@ -177,48 +188,71 @@ template <class T>
 class TNetServerFrame : public TNetMessage<T> {
  public:
   static constexpr size_t MAX_ENTRIES = 255;
+  // Bytes of the message besides its block: id, entity count, block count, stamp.
+  static constexpr size_t OVERHEAD = 2 + 1 + 2 + 4;
 
   TNetServerFrame() {
     this->m_Id = NETMSG_SERVER_FRAME;
     this->m_Reliable = 0;
-    this->PushFixed(&m_Count, 1, 1);
-    this->PushArray(&m_Block, 1, &m_BlockCount);
-    this->PushFixed(&m_Stamp, 4, 4);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_Count, 1, 1);
+      fields.PushArray(&m_Block, 1, &m_BlockCount);
+      fields.PushFixed(&m_Stamp, 4, 4);
+    });
   }
 
   // Wire size of one entity's record.
   static size_t RecordSize(uint8_t changed) {
-    return 4 + ((changed & stNetFrameEntry::POSITION) ? 8 : 0) + ((changed & stNetFrameEntry::ANGLE) ? 4 : 0);
+    static constexpr uint8_t SIZES[4] = {4, 12, 8, 16};  // id, + position, + heading, + both
+    return SIZES[changed & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE)];
   }
 
   // Builds the block from the first min(count, 255) entries.
   void SetEntries(const stNetFrameEntry* entries, size_t count) {
     const size_t n = count < MAX_ENTRIES ? count : MAX_ENTRIES;
-    const size_t flagBytes = (n + 3) / 4;
-    size_t size = flagBytes;
-    for (size_t j = 0; j < n; ++j) size += RecordSize(entries[j].m_Changed);
-    uint8_t* bytes = size > 0 ? new uint8_t[size]() : nullptr;
-    size_t at = flagBytes;
-    for (size_t j = 0; j < n; ++j) {
-      const stNetFrameEntry& e = entries[j];
-      const uint8_t changed = e.m_Changed & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE);
-      bytes[j / 4] = static_cast<uint8_t>(bytes[j / 4] | (changed << (2 * (j % 4))));
-      NetWriteU32(bytes + at, e.m_Id);
-      at += 4;
-      if (changed & stNetFrameEntry::POSITION) {
-        NetWriteF32(bytes + at, e.m_Position.x);
-        NetWriteF32(bytes + at + 4, e.m_Position.y);
-        at += 8;
-      }
-      if (changed & stNetFrameEntry::ANGLE) {
-        NetWriteF32(bytes + at, e.m_Angle);
-        at += 4;
-      }
-    }
+    const size_t size = BlockSize(entries, n);
+    uint8_t* bytes = size > 0 ? new uint8_t[size] : nullptr;
+    WriteBlock(bytes, entries, n);
     this->FreeArray(&m_Block, &m_BlockCount);
     m_Block = bytes;
     m_BlockCount = static_cast<uint16_t>(size);
     m_Count = static_cast<uint8_t>(n);
+  }
+
+  // How many of the count entries the next frame takes: as many as stay within 255 entries and
+  // maxBytes bytes of message, but at least the first. Their block's size goes to *block.
+  template <class TEntry>
+  static size_t Fit(const TEntry* entries, size_t count, size_t maxBytes, size_t* block) {
+    size_t n = 0;
+    size_t records = 0;
+    while (n < count && n < MAX_ENTRIES) {
+      const size_t record = RecordSize(entries[n].m_Changed);
+      if (n > 0 && OVERHEAD + (n + 1 + 3) / 4 + records + record > maxBytes) break;
+      records += record;
+      ++n;
+    }
+    *block = (n + 3) / 4 + records;
+    return n;
+  }
+
+  // The next frame of the count entries written straight into out, without a message object:
+  // the entries Fit gives for capacity, and the bytes SetEntries and the field codec give for
+  // them. TEntry is stNetFrameEntry or a structure derived from it. Bytes written (0 when even
+  // the first entry does not fit); the entries taken go to *taken either way.
+  template <class TEntry>
+  static int32_t Write(uint8_t* out, size_t capacity, const TEntry* entries, size_t count, uint32_t stamp,
+                       size_t* taken) {
+    size_t block = 0;
+    const size_t n = Fit(entries, count, capacity, &block);
+    *taken = n;
+    const size_t total = OVERHEAD + block;
+    if (out == nullptr || total > capacity) return 0;
+    NetWriteU16(out, NETMSG_SERVER_FRAME);
+    out[2] = static_cast<uint8_t>(n);
+    NetWriteU16(out + 3, static_cast<uint16_t>(block));
+    WriteBlock(out + 5, entries, n);
+    NetWriteU32(out + 5 + block, stamp);
+    return static_cast<int32_t>(total);
   }
 
   // Decodes entity index of the block. False when the index is not below the entity count or
@@ -250,6 +284,41 @@ class TNetServerFrame : public TNetMessage<T> {
   uint32_t m_Stamp = 0;
 
  private:
+  // Bytes of the block of n entries: their flag bytes and records.
+  template <class TEntry>
+  static size_t BlockSize(const TEntry* entries, size_t n) {
+    size_t size = (n + 3) / 4;
+    for (size_t j = 0; j < n; ++j) size += RecordSize(entries[j].m_Changed);
+    return size;
+  }
+
+  // Flag bytes, then the records, of n entries: BlockSize(entries, n) bytes.
+  template <class TEntry>
+  static void WriteBlock(uint8_t* block, const TEntry* entries, size_t n) {
+    uint8_t* at = block + (n + 3) / 4;
+    unsigned flags = 0;
+    for (size_t j = 0; j < n; ++j) {
+      const stNetFrameEntry& e = entries[j];
+      const uint8_t changed = e.m_Changed & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE);
+      flags |= unsigned(changed) << (2 * (j % 4));
+      if (j % 4 == 3 || j + 1 == n) {
+        block[j / 4] = static_cast<uint8_t>(flags);
+        flags = 0;
+      }
+      NetWriteU32(at, e.m_Id);
+      at += 4;
+      if (changed & stNetFrameEntry::POSITION) {
+        NetWriteF32(at, e.m_Position.x);
+        NetWriteF32(at + 4, e.m_Position.y);
+        at += 8;
+      }
+      if (changed & stNetFrameEntry::ANGLE) {
+        NetWriteF32(at, e.m_Angle);
+        at += 4;
+      }
+    }
+  }
+
   uint8_t* m_Block = nullptr;
   uint16_t m_BlockCount = 0;
 };
@@ -261,7 +330,9 @@ class TNetReqEntity : public TNetMessage<T> {
   TNetReqEntity() {
     this->m_Id = NETMSG_REQ_ENTITY;
     this->m_Reliable = 0;
-    this->PushFixed(&m_EntityId, 4, 4);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_EntityId, 4, 4);
+    });
   }
   void SetEntityId(uint32_t id) { m_EntityId = id; }
   uint32_t m_EntityId = 0;
@@ -274,7 +345,9 @@ class TNetClientInput : public TNetMessage<T>, public CInputBuffer {
   TNetClientInput() {
     this->m_Id = NETMSG_CLIENT_INPUT;
     this->m_Reliable = 0;
-    this->PushFixed(CInputBuffer::GetBytes(), CInputBuffer::BYTE_COUNT, 1);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(CInputBuffer::GetBytes(), CInputBuffer::BYTE_COUNT, 1);
+    });
   }
 };
 
@@ -292,7 +365,9 @@ class TNetScoreInfo : public TNetMessage<T> {
 
   TNetScoreInfo() {
     this->m_Id = NETMSG_SCORE_INFO;
-    this->PushArray(&m_Entries, ENTRY_SIZE, &m_EntryCount);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushArray(&m_Entries, ENTRY_SIZE, &m_EntryCount);
+    });
   }
   // False, changing nothing, when the list is full (65535 entries).
   bool AddScore(uint32_t id, uint16_t score) {
@@ -330,7 +405,9 @@ class TNetMsgPort : public TNetMessage<T> {
  public:
   explicit TNetMsgPort(uint16_t port = 0) : m_Port(port) {
     this->m_Id = NETMSG_PORT;
-    this->PushFixed(&m_Port, 2, 2);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_Port, 2, 2);
+    });
   }
   uint16_t m_Port;
 };
@@ -348,11 +425,13 @@ class TNetEventInfo : public TNetMessage<T> {
  public:
   TNetEventInfo() {
     this->m_Id = NETMSG_EVENT_INFO;
-    this->PushFixed(&m_EventType, 2, 2);
-    this->PushFixed(&m_Position, sizeof(stPosition), 4);
-    this->PushFixed(&m_EntityKind, 4, 4);
-    this->PushFixed(&m_EntityId, 4, 4);
-    this->PushArray(&m_Data, 1, &m_DataCount);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_EventType, 2, 2);
+      fields.PushFixed(&m_Position, sizeof(stPosition), 4);
+      fields.PushFixed(&m_EntityKind, 4, 4);
+      fields.PushFixed(&m_EntityId, 4, 4);
+      fields.PushArray(&m_Data, 1, &m_DataCount);
+    });
   }
   bool SetData(const void* data, size_t length) { return this->StoreArray(&m_Data, &m_DataCount, data, length, 1); }
   const uint8_t* GetData() const { return m_Data; }
@@ -373,7 +452,9 @@ class TNetEntityDeath : public TNetMessage<T> {
  public:
   TNetEntityDeath() {
     this->m_Id = NETMSG_ENTITY_DEATH;
-    this->PushFixed(&m_EntityId, 4, 4);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_EntityId, 4, 4);
+    });
   }
   uint32_t m_EntityId = 0;
 };
@@ -384,8 +465,10 @@ class TNetEnergyUpdate : public TNetMessage<T> {
  public:
   TNetEnergyUpdate() {
     this->m_Id = NETMSG_ENERGY_UPDATE;
-    this->PushFixed(&m_Energy, 2, 2);
-    this->PushFixed(&m_Armor, 2, 2);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_Energy, 2, 2);
+      fields.PushFixed(&m_Armor, 2, 2);
+    });
   }
   uint16_t m_Energy = 0;
   uint16_t m_Armor = 0;
@@ -397,7 +480,9 @@ class TNetGameState : public TNetMessage<T> {
  public:
   TNetGameState() {
     this->m_Id = NETMSG_GAME_STATE;
-    this->PushFixed(&m_State, 2, 2);
+    this->DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_State, 2, 2);
+    });
   }
   uint16_t m_State = 0;
 };

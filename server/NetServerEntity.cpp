@@ -9,19 +9,16 @@
 #include "entities/EntityTypes.h"
 #include "net/NetLib.h"
 #include "net/NetMessages.h"
+#include "net/NetSharedMessage.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
 namespace {
 
-// Bytes of a server frame besides its block: id, entity count, block count, stamp.
-constexpr size_t FRAME_OVERHEAD = 2 + 1 + 2 + 4;
-
 uint16_t ClampToU16(int32_t value) { return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, 65535)); }
 
 // What replication compares next tick; the change and "new" bytes stay.
-void Capture(CNetServerEntity::stVisible& snapshot, const CGameEntity& entity) {
-  snapshot.m_Id = entity.GetId();
+void Capture(CNetServerEntity::stVisible& snapshot, const CEntityInfo& entity) {
   snapshot.m_Position = entity.m_Position;
   snapshot.m_Angle = entity.m_Angle;
   snapshot.m_Energy = entity.m_Energy;
@@ -45,8 +42,14 @@ void CNetServerEntity::UpdateNet() {
   if (m_Sector == nullptr) return;
   m_LastUpdate = GetTickCount();
   if (m_Visible.empty()) BuildVisibleList();
-  RefreshVisible(*ship);
-  if (m_Sector->GetNearbyCount() != m_Visible.size()) CheckNewEntities();
+  RefreshVisible(*ship, 0);
+  if (m_Sector->GetNearbyCount() != m_Visible.size()) {
+    const size_t known = m_Visible.size();
+    CheckNewEntities();
+    // Introduced before the frame that first lists them: a client that saw an id it does not
+    // know would ask for it.
+    RefreshVisible(*ship, known);
+  }
   SendFrames(*ship);
 }
 
@@ -76,112 +79,138 @@ void CNetServerEntity::SendEvents(CPlayerShipBase& ship) {
   }
 }
 
-void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship) {
+void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship, size_t first) {
   CNetLib* net = GetServerNetLib();
   CEntityRegistry& registry = m_World->GetRegistry();
-  std::optional<TNetEntityInfo<CNetMsgNone>> info;  // shared by the tick's introductions
-  size_t kept = 0;
-  // Compacts in place: a dropped entry never makes the walk skip the one after it.
-  for (size_t i = 0; i < m_Visible.size(); ++i) {
-    stVisible& snapshot = m_Visible[i];
-    CGameEntity* entity = registry.Find(snapshot.m_Id);
-    INetEntity* part = entity != nullptr ? entity->GetNet() : nullptr;
-    if (part == nullptr || !m_Sector->IsNear(part)) {
+  const uint32_t ownId = GetId();
+  // Compacts in place: a dropped entry never makes the walk skip the one after it. Sending
+  // leaves the list alone, so its extent holds for the walk.
+  stVisible* entries = m_Visible.data();
+  const size_t count = m_Visible.size();
+  size_t kept = first;
+  for (size_t i = first; i < count; ++i) {
+    stVisible& snapshot = entries[i];
+    // The pointers the entry keeps are the entity's own while the registry still holds it.
+    INetEntity* part = snapshot.m_Part;
+    if (registry.Find(snapshot.m_Id) != snapshot.m_Entity || part == nullptr ||
+        (part->m_Sector != m_Sector && !m_Sector->IsNear(part))) {
       // The client drops an entity it has not heard of for a while; it is not told.
       UnmarkListed(snapshot.m_Id);
       continue;
     }
+    const CEntityInfo& entity = *snapshot.m_Info;
     if (snapshot.m_NetNew != 0) {
-      snapshot.m_Position = entity->m_Position;
-      snapshot.m_Angle = entity->m_Angle;
-      snapshot.m_NetChanged = stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE;
-      if (net != nullptr) {
-        if (!info) {
-          info.emplace();
-          info->SetPeerId(ship.GetClientId());
-        }
-        info->Set(*entity);
-        info->m_Own = entity->GetId() == ship.GetId() ? 1 : 0;
-        net->Send(&*info);
-      }
+      snapshot.m_Position = entity.m_Position;
+      snapshot.m_Angle = entity.m_Angle;
+      snapshot.m_Changed = stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE;
+      if (net != nullptr) SendInfo(*net, ship, *snapshot.m_Entity, *part);
       snapshot.m_NetNew = 0;
     } else {
-      if (entity->GetId() == GetId() && (entity->m_Energy != snapshot.m_Energy || entity->m_Armor != snapshot.m_Armor) &&
+      if (snapshot.m_Id == ownId && (entity.m_Energy != snapshot.m_Energy || entity.m_Armor != snapshot.m_Armor) &&
           net != nullptr) {
         TNetEnergyUpdate<CNetMsgNone> update;
-        update.m_Energy = ClampToU16(entity->m_Energy);
-        update.m_Armor = ClampToU16(entity->m_Armor);
+        update.m_Energy = ClampToU16(entity.m_Energy);
+        update.m_Armor = ClampToU16(entity.m_Armor);
         update.SetPeerId(ship.GetClientId());
         net->Send(&update);
       }
       uint8_t changed = 0;
-      if (entity->m_Position.x != snapshot.m_Position.x || entity->m_Position.y != snapshot.m_Position.y)
+      if (entity.m_Position.x != snapshot.m_Position.x || entity.m_Position.y != snapshot.m_Position.y)
         changed |= stNetFrameEntry::POSITION;
-      if (entity->m_Angle != snapshot.m_Angle) changed |= stNetFrameEntry::ANGLE;
-      Capture(snapshot, *entity);
-      snapshot.m_NetChanged = changed;
+      if (entity.m_Angle != snapshot.m_Angle) changed |= stNetFrameEntry::ANGLE;
+      Capture(snapshot, entity);
+      snapshot.m_Changed = changed;
     }
-    if (kept != i) m_Visible[kept] = snapshot;
+    if (kept != i) entries[kept] = snapshot;
     ++kept;
   }
   m_Visible.resize(kept);
+}
+
+void CNetServerEntity::SendInfo(CNetLib& net, CPlayerShipBase& ship, CGameEntity& entity, INetEntity& part) {
+  const uint8_t own = entity.GetId() == ship.GetId() ? 1 : 0;
+  if (NetUsesReferenceEncoding()) {
+    TNetEntityInfo<CNetMsgNone> info;
+    info.Set(entity);
+    info.m_Own = own;
+    info.SetPeerId(ship.GetClientId());
+    net.Send(&info);
+    return;
+  }
+  CNetServerEntity& source = static_cast<CNetServerEntity&>(part);
+  std::vector<uint8_t>& bytes = source.EncodedInfo();
+  if (bytes.empty()) return;
+  bytes[source.m_InfoOwnAt] = own;
+  CNetEncodedMessage message(bytes.data(), static_cast<int32_t>(bytes.size()), false);
+  message.SetPeerId(ship.GetClientId());
+  net.Send(&message);
+}
+
+std::vector<uint8_t>& CNetServerEntity::EncodedInfo() {
+  // Nothing an entity's information holds changes during the network step of an update.
+  const uint32_t update = m_World != nullptr ? m_World->GetUpdateCount() : 0;
+  if (m_InfoEncoded && m_InfoUpdate == update) return m_Info;
+  TNetEntityInfo<CNetMsgNone> info;
+  info.Set(*this);
+  uint8_t buffer[INetMessage::MAX_PACKET_SIZE];
+  const int32_t length = info.Serialize(buffer, sizeof(buffer));
+  m_Info.assign(buffer, buffer + (length > 0 ? length : 0));
+  m_InfoOwnAt = info.GetOwnFlagOffset();
+  m_InfoUpdate = update;
+  m_InfoEncoded = true;
+  return m_Info;
 }
 
 void CNetServerEntity::SendFrames(CPlayerShipBase& ship) {
   CNetLib* net = GetServerNetLib();
   if (net == nullptr) return;
   const uint32_t stamp = GetTickCount();
-  std::vector<stNetFrameEntry>& entries = m_FrameEntries;
-  entries.clear();
-  for (const stVisible& snapshot : m_Visible) {
-    stNetFrameEntry entry;
-    entry.m_Id = snapshot.m_Id;
-    entry.m_Changed = snapshot.m_NetChanged & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE);
-    entry.m_Position = snapshot.m_Position;
-    entry.m_Angle = snapshot.m_Angle;
-    entries.push_back(entry);
+  std::optional<TNetServerFrame<CNetMsgNone>> frame;
+  if (NetUsesReferenceEncoding()) {
+    frame.emplace();
+    frame->SetPeerId(ship.GetClientId());
+    frame->m_Stamp = stamp;
+    m_FrameEntries.assign(m_Visible.begin(), m_Visible.end());
   }
-  TNetServerFrame<CNetMsgNone> frame;
-  frame.SetPeerId(ship.GetClientId());
-  frame.m_Stamp = stamp;
-  // Greedy split: each frame takes entries while it stays within 255 entries and 1024 bytes;
-  // every frame of the tick carries the same stamp. An empty list still sends one frame.
+  uint8_t bytes[MAX_FRAME_BYTES];
+  CNetEncodedMessage encoded;
+  encoded.SetPeerId(ship.GetClientId());
+  // Each frame takes entries while it stays within 255 entries and 1024 bytes; every frame of
+  // the tick carries the same stamp. An empty list still sends one frame.
   size_t first = 0;
-  size_t count = 0;
-  size_t records = 0;
-  const auto send = [&] {
-    frame.SetEntries(entries.data() + first, count);
-    net->Send(&frame);
-  };
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const size_t record = TNetServerFrame<CNetMsgNone>::RecordSize(entries[i].m_Changed);
-    const size_t grown = FRAME_OVERHEAD + (count + 1 + 3) / 4 + records + record;
-    if (count > 0 && (count + 1 > TNetServerFrame<CNetMsgNone>::MAX_ENTRIES || grown > MAX_FRAME_BYTES)) {
-      send();
-      first = i;
-      count = 0;
-      records = 0;
+  do {
+    const size_t left = m_Visible.size() - first;
+    size_t taken = 0;
+    if (frame) {
+      size_t block = 0;
+      taken = TNetServerFrame<CNetMsgNone>::Fit(m_FrameEntries.data() + first, left, MAX_FRAME_BYTES, &block);
+      frame->SetEntries(m_FrameEntries.data() + first, taken);
+      net->Send(&*frame);
+    } else {
+      const int32_t length =
+          TNetServerFrame<CNetMsgNone>::Write(bytes, sizeof(bytes), m_Visible.data() + first, left, stamp, &taken);
+      encoded.Use(bytes, length, false);
+      net->Send(&encoded);
     }
-    ++count;
-    records += record;
-  }
-  send();
+    first += taken;
+  } while (first < m_Visible.size());
 }
 
 void CNetServerEntity::SendDeath() {
-  if (m_Sector == nullptr) return;
+  if (m_Sector == nullptr || m_World == nullptr) return;
   CNetLib* net = GetServerNetLib();
   if (net == nullptr) return;
   TNetEntityDeath<CNetMsgNone> death;
   death.m_EntityId = GetId();
-  TEntityPool<INetEntity>& entities = m_Sector->GetEntities();
-  for (size_t i = 0; i < entities.GetCapacity(); ++i) {
-    INetEntity* other = entities.GetAt(i);
-    if (other == nullptr || other == static_cast<INetEntity*>(this) || other->GetType() != ET_PLAYER) continue;
-    auto* player = dynamic_cast<CPlayerShipBase*>(static_cast<CGameEntity*>(other));
-    if (player == nullptr) continue;
-    death.SetPeerId(player->GetClientId());
-    net->Send(&death);
+  CNetSharedMessage shared(death);
+  // The player list rather than the sector: far fewer entries, and no cast per entry.
+  TEntityPool<CPlayerShipBase>& players = m_World->GetPlayers();
+  for (size_t i = 0; i < players.GetCapacity(); ++i) {
+    CPlayerShipBase* player = players.GetAt(i);
+    if (player == nullptr || player->GetId() == GetId() || player->GetType() != ET_PLAYER) continue;
+    const INetEntity* part = player->GetNet();
+    if (part == nullptr || part->m_Sector != m_Sector) continue;
+    shared.SendTo(*net, player->GetClientId());
   }
 }
 
@@ -214,8 +243,12 @@ void CNetServerEntity::UnmarkListed(uint32_t id) {
 void CNetServerEntity::AddVisible(CGameEntity* entity) {
   if (entity == nullptr) return;
   stVisible snapshot;
+  snapshot.m_Id = entity->GetId();
+  snapshot.m_Entity = entity;
+  snapshot.m_Part = entity->GetNet();
+  snapshot.m_Info = entity;
   Capture(snapshot, *entity);
-  snapshot.m_NetChanged = 0;
+  snapshot.m_Changed = 0;
   snapshot.m_NetNew = 1;
   MarkListed(snapshot.m_Id);
   m_Visible.push_back(snapshot);
@@ -227,21 +260,17 @@ void CNetServerEntity::RemoveVisible(size_t index) {
   m_Visible.erase(m_Visible.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+// Listing changes no sector, so the sectors' pools can be walked directly.
 void CNetServerEntity::AddSector(CMapSector* sector) {
   if (sector == nullptr) return;
-  TEntityPool<INetEntity>& entities = sector->GetEntities();
-  for (size_t i = 0; i < entities.GetCapacity(); ++i) {
-    if (INetEntity* e = entities.GetAt(i)) AddVisible(e);
-  }
+  sector->GetEntities().ForEachEntry([this](INetEntity* e) { AddVisible(e); });
 }
 
 void CNetServerEntity::AddMissing(CMapSector* sector) {
   if (sector == nullptr) return;
-  TEntityPool<INetEntity>& entities = sector->GetEntities();
-  for (size_t i = 0; i < entities.GetCapacity(); ++i) {
-    INetEntity* e = entities.GetAt(i);
-    if (e != nullptr && !IsListed(e->GetId())) AddVisible(e);
-  }
+  sector->GetEntities().ForEachEntry([this](INetEntity* e) {
+    if (!IsListed(e->GetId())) AddVisible(e);
+  });
 }
 
 void CNetServerEntity::BuildVisibleList() {

@@ -21,16 +21,27 @@ class CPlayerShipBase;
 // The visible list keeps, per visible entity, only what replication compares against: what its
 // client was last told. Beside it, the listed id per registry slot keeps the "not listed yet"
 // search linear per tick without hashing. A steady tick allocates nothing per entity.
+//
+// What is the same for every player is encoded once per world update: an entity's information
+// (each player's copy differs only in the own flag, patched per send) and a death message.
+// Frames are written straight from the visible list. Under reference encoding every message is
+// built and serialised per player by the field codec instead, with the same bytes.
+//
+// In the server library every network part is a CNetServerEntity: the Server side is the only
+// one compiled into it.
 class CNetServerEntity : public INetEntity {
  public:
-  struct stVisible {
-    uint32_t m_Id = 0;
-    stPosition m_Position;
-    float m_Angle = 0.0f;
+  // Id, changed bits (bit 0 position, bit 1 heading changed since the last tick), position and
+  // heading: the frame record of the entry.
+  // The entity's parts are kept beside its id, valid while the registry finds the same
+  // entity under the id.
+  struct stVisible : stNetFrameEntry {
     int32_t m_Energy = 0;
     int32_t m_Armor = 0;
-    uint8_t m_NetChanged = 0;  // bit 0 position, bit 1 heading changed since the last tick
-    uint8_t m_NetNew = 0;      // entity information still to be sent
+    uint8_t m_NetNew = 0;  // entity information still to be sent
+    CGameEntity* m_Entity = nullptr;
+    INetEntity* m_Part = nullptr;  // null: the entity has no network part
+    const CEntityInfo* m_Info = nullptr;
   };
 
   // Largest datagram a server frame may take; a frame that would not fit is split into
@@ -57,8 +68,13 @@ class CNetServerEntity : public INetEntity {
 
  private:
   void SendEvents(CPlayerShipBase& ship);
-  // Step 6: introduces new entries, refreshes known ones, drops those gone or out of view.
-  void RefreshVisible(CPlayerShipBase& ship);
+  // Introduces new entries, refreshes known ones and drops those gone or out of view, from
+  // entry first on.
+  void RefreshVisible(CPlayerShipBase& ship, size_t first);
+  void SendInfo(CNetLib& net, CPlayerShipBase& ship, CGameEntity& entity, INetEntity& part);
+  // This entity's information with the own flag 0, encoded at most once per world update.
+  // Empty when it does not fit a message.
+  std::vector<uint8_t>& EncodedInfo();
   void SendFrames(CPlayerShipBase& ship);
   void SendDeath();
   bool IsListed(uint32_t id) const;
@@ -69,7 +85,12 @@ class CNetServerEntity : public INetEntity {
   // Indexed by the id's low half (its registry slot): the listed id there, 0 for none.
   std::vector<uint32_t> m_ListedIds;
   bool m_ListedZero = false;
-  std::vector<stNetFrameEntry> m_FrameEntries;  // reused by every tick's frames
+  std::vector<stNetFrameEntry> m_FrameEntries;  // reused by the reference encoding's frames
+
+  std::vector<uint8_t> m_Info;
+  size_t m_InfoOwnAt = 0;
+  uint32_t m_InfoUpdate = 0;
+  bool m_InfoEncoded = false;
 };
 
 // The running server's connection library; null when no server runs.

@@ -212,6 +212,40 @@ TEST(Pool, BlocksOfTenInSlotOrder) {
   EXPECT_EQ(pool.CountEntries(), 12u);
 }
 
+// Removal goes straight to the slot remembered for the entity's registry index; where that
+// slot holds another entity (one without an id, a later one in a reused registry slot) or the
+// entity is listed twice, it still frees the first entry of exactly that entity.
+TEST(Pool, RemovalFindsExactlyTheEntitysFirstEntry) {
+  CGameWorld world;
+  TEntityPool<CGameEntity> pool;
+  CTestBareEntity loose(nullptr);  // id 0: the same registry index as the world's first entity
+  auto* first = new CTestBareEntity(&world);
+  ASSERT_EQ(first->GetId() & 0xFFFF, 0u);
+  pool.Add(first);
+  pool.Add(&loose);
+  auto* twice = new CTestBareEntity(&world);
+  pool.Add(twice);
+  pool.Add(twice);
+  EXPECT_TRUE(pool.Remove(first));
+  EXPECT_EQ(pool.GetAt(0), nullptr);
+  EXPECT_EQ(pool.GetAt(1), &loose);
+  EXPECT_TRUE(pool.Remove(twice));
+  EXPECT_EQ(pool.GetAt(2), nullptr);
+  EXPECT_EQ(pool.GetAt(3), twice);
+  EXPECT_TRUE(pool.Remove(twice));
+  EXPECT_FALSE(pool.Remove(twice));
+  // The registry hands index 0 to a new entity; the old remembered slot now holds another.
+  delete first;
+  auto* reused = new CTestBareEntity(&world);
+  ASSERT_EQ(reused->GetId() & 0xFFFF, 0u);
+  pool.Add(reused);
+  EXPECT_EQ(pool.GetAt(0), reused);
+  EXPECT_TRUE(pool.Remove(&loose));
+  EXPECT_EQ(pool.GetAt(0), reused);
+  EXPECT_TRUE(pool.Remove(reused));
+  EXPECT_EQ(pool.CountEntries(), 0u);
+}
+
 TEST(Pool, RemovalGoesThroughTheEntity) {
   CLogCapture out;
   CGameWorld world;

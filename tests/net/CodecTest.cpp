@@ -15,9 +15,11 @@ class CThreeFields : public TNetMessage<CThreeFields> {
  public:
   CThreeFields() {
     m_Id = 0x0102;
-    PushFixed(&m_B, 4, 4);
-    PushFixed(&m_Wide, 8, 4);
-    PushFixed(&m_A, 4, 4);
+    DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushFixed(&m_B, 4, 4);
+      fields.PushFixed(&m_Wide, 8, 4);
+      fields.PushFixed(&m_A, 4, 4);
+    });
   }
   uint32_t m_A = 0;
   uint32_t m_Wide[2] = {0, 0};
@@ -28,9 +30,11 @@ class CArrays : public TNetMessage<CArrays> {
  public:
   CArrays() {
     m_Id = 0x0A0B;
-    PushString(&m_Text, &m_TextCount);
-    PushArray(&m_Pairs, 2, &m_PairCount);
-    PushFixed(&m_Tail, 2, 2);
+    DescribeFields([this](CNetFieldTable& fields) {
+      fields.PushString(&m_Text, &m_TextCount);
+      fields.PushArray(&m_Pairs, 2, &m_PairCount);
+      fields.PushFixed(&m_Tail, 2, 2);
+    });
   }
   bool SetText(const char* text) { return StoreString(&m_Text, &m_TextCount, text); }
   bool SetPairs(const void* data, size_t count) { return StoreArray(&m_Pairs, &m_PairCount, data, count, 2); }

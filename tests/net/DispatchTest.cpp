@@ -252,14 +252,32 @@ TEST_F(Dispatch, HandlerThatDropsItsOwnPeerEndsTheRead) {
   }
 }
 
-TEST_F(Dispatch, RegistryKeepsClonesAndDispatchesFreshObjects) {
-  // Each dispatched message is a new clone: values never leak from one message to the next.
+TEST_F(Dispatch, NothingOfOneMessageStaysInTheNext) {
+  // The object a kind is read into is kept between dispatches; every field is read afresh.
   TNetEventInfo<CNetMsgNone> withData;
   withData.SetData("zz", 2);
   TNetEventInfo<CNetMsgNone> without;
   m_Lib.Feed(Concat({SerializeOf(withData), SerializeOf(without)}), true);
   ASSERT_EQ(Dispatched().size(), 2u);
   EXPECT_EQ(Dispatched()[1].m_Bytes.size(), 22u);
+}
+
+TEST_F(Dispatch, AMessageDispatchedInsideAHandlerOfItsKindHasAnObjectOfItsOwn) {
+  m_Lib.Feed(Death(1), true);  // the kind's object is kept from here on
+  bool nested = false;
+  uint32_t outerAfter = 0;
+  g_OnProcess = [&](INetMessage& message) {
+    if (message.GetId() != NETMSG_ENTITY_DEATH || nested) return;
+    nested = true;
+    m_Lib.Feed(Death(99), false);
+    outerAfter = static_cast<CTestEntityDeath&>(message).m_EntityId;
+  };
+  m_Lib.Feed(Concat({Death(2), Death(3)}), true);
+  EXPECT_EQ(outerAfter, 2u);
+  ASSERT_EQ(Dispatched().size(), 4u);
+  EXPECT_EQ(Dispatched()[1].m_Bytes, Death(2));
+  EXPECT_EQ(Dispatched()[2].m_Bytes, Death(99));
+  EXPECT_EQ(Dispatched()[3].m_Bytes, Death(3));
 }
 
 }  // namespace

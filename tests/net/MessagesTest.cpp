@@ -235,6 +235,114 @@ TEST(Messages, ServerFrameSendsAtMost255Entities) {
   EXPECT_EQ(e.m_Id, 254u);
 }
 
+// The field codec's bytes of a message larger than the send space.
+std::vector<uint8_t> SerializeWide(const INetMessage& message) {
+  std::vector<uint8_t> bytes(8192);
+  const int32_t n = message.Serialize(bytes.data(), static_cast<int32_t>(bytes.size()));
+  bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return bytes;
+}
+
+// The direct frame writer against SetEntries and the field codec, frame by frame as the
+// server splits a list: within 255 entries and the capacity, never fewer than one entry.
+TEST(Messages, ServerFramesWrittenDirectlyMatchTheFieldCodec) {
+  struct stCase {
+    size_t m_Count;
+    size_t m_Capacity;
+    int m_Changed;  // the bits of every entry; -1 for random ones
+  };
+  // 30 bytes hold four bare records (26 bytes) but not five (31: a second flag byte).
+  const stCase cases[] = {{0, 1024, -1},  {1, 1024, -1},   {4, 1024, -1},   {5, 1024, -1}, {63, 1024, -1},
+                          {64, 1024, -1}, {255, 4200, -1}, {256, 4200, -1}, {300, 1024, -1}, {700, 1024, -1},
+                          {40, 100, -1},  {3, 26, -1},     {8, 30, 0},      {600, 1024, 3}, {600, 1024, 0}};
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.m_Count) + " entries in " + std::to_string(c.m_Capacity) + " bytes");
+    std::vector<stNetFrameEntry> entries(c.m_Count);
+    for (stNetFrameEntry& e : entries) {
+      e.m_Id = next();
+      // Bits beyond the two are never sent.
+      e.m_Changed = static_cast<uint8_t>(c.m_Changed < 0 ? next() >> 13 : static_cast<uint32_t>(c.m_Changed));
+      e.m_Position = {static_cast<float>(next() % 3200) / 7.0f, -static_cast<float>(next() % 3200)};
+      e.m_Angle = static_cast<float>(next() % 6283) / 1000.0f;
+    }
+    size_t first = 0;
+    size_t frames = 0;
+    do {
+      uint8_t bytes[4200];
+      size_t taken = 0;
+      const int32_t length = TNetServerFrame<CNetMsgNone>::Write(bytes, c.m_Capacity, entries.data() + first,
+                                                                 entries.size() - first, 0xA1B2C3D4u, &taken);
+      ASSERT_GT(length, 0);
+      ASSERT_LE(static_cast<size_t>(length), c.m_Capacity);
+      ASSERT_GE(taken, entries.empty() ? 0u : 1u);
+      ASSERT_LE(taken, TNetServerFrame<CNetMsgNone>::MAX_ENTRIES);
+      size_t block = 0;
+      EXPECT_EQ(TNetServerFrame<CNetMsgNone>::Fit(entries.data() + first, entries.size() - first, c.m_Capacity, &block),
+                taken);
+      TNetServerFrame<CNetMsgNone> frame;
+      frame.m_Stamp = 0xA1B2C3D4u;
+      frame.SetEntries(entries.data() + first, taken);
+      EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + length), SerializeWide(frame));
+      EXPECT_EQ(static_cast<size_t>(frame.GetBlockCount()), block);
+      // Greedy: one entry more would not have fitted.
+      if (first + taken < entries.size() && taken < TNetServerFrame<CNetMsgNone>::MAX_ENTRIES) {
+        TNetServerFrame<CNetMsgNone> bigger;
+        bigger.SetEntries(entries.data() + first, taken + 1);
+        EXPECT_GT(SerializeWide(bigger).size(), c.m_Capacity);
+      }
+      first += taken;
+      ++frames;
+    } while (first < entries.size());
+    EXPECT_GE(frames, (c.m_Count + 254) / 255);
+  }
+  // Not even one entry fits: nothing written, the entry still counted as taken.
+  const stNetFrameEntry one{7, stNetFrameEntry::POSITION, {1.0f, 2.0f}, 0.0f};
+  uint8_t small[20];
+  size_t taken = 0;
+  EXPECT_EQ(TNetServerFrame<CNetMsgNone>::Write(small, sizeof(small), &one, 1, 0, &taken), 0);
+  EXPECT_EQ(taken, 1u);
+}
+
+// An entity information encoded once serves every receiver with its own flag patched in.
+TEST(Messages, EntityInfoOwnFlagLiesWhereTheOffsetSays) {
+  for (const char* name : {static_cast<const char*>(nullptr), "", "Ace", "a name of thirty-one characters"}) {
+    SCOPED_TRACE(name ? name : "(none)");
+    CEntityInfo entity;
+    entity.m_Type = 1;
+    entity.m_Id = 0x00030002;
+    entity.m_Position = {1.0f, 2.0f};
+    entity.m_Angle = 3.0f;
+    entity.SetName(name);
+    TNetEntityInfo<CNetMsgNone> info;
+    info.Set(entity);
+    std::vector<uint8_t> patched = SerializeOf(info);
+    ASSERT_LT(info.GetOwnFlagOffset(), patched.size());
+    EXPECT_EQ(patched[info.GetOwnFlagOffset()], 0);
+    patched[info.GetOwnFlagOffset()] = 1;
+    info.m_Own = 1;
+    EXPECT_EQ(patched, SerializeOf(info));
+  }
+}
+
+TEST(Messages, AnEncodedMessageSendsItsBytesOrNothing) {
+  const uint8_t bytes[] = {0x0E, 0x00, 0x01, 0x00, 0x02, 0x00};
+  CNetEncodedMessage message(bytes, sizeof(bytes), true);
+  EXPECT_EQ(message.GetId(), NETMSG_ENTITY_DEATH);
+  EXPECT_TRUE(message.IsReliable());
+  EXPECT_EQ(Hex(SerializeOf(message)), "0E 00 01 00 02 00");
+  uint8_t out[6];
+  EXPECT_EQ(message.Serialize(out, sizeof(out)), 6);
+  CLogCapture log;
+  EXPECT_EQ(message.Serialize(out, 5), 0);
+  EXPECT_TRUE(log.Contains("Unable to send packet, buffer size exceeded!\n"));
+  CNetEncodedMessage empty;
+  EXPECT_EQ(empty.Serialize(out, sizeof(out)), 0);
+  CNetEncodedMessage datagram(bytes, sizeof(bytes), false);
+  EXPECT_FALSE(datagram.IsReliable());
+}
+
 TEST(Messages, ServerFrameReaderStaysInsideAShortBlock) {
   // n = 5 promises two flag bytes and five records; the block holds the flags and one id.
   const std::vector<uint8_t> bytes = {0x07, 0x00, 0x05, 0x06, 0x00, 0x03, 0x00, 1, 0, 0, 0, 0, 0, 0, 0};

@@ -135,29 +135,36 @@ TEST_F(ReplicationTest, TheFifthEntryTakesTheLowBitsOfTheSecondFlagByte) {
   EXPECT_EQ(frames[0].m_Block[1], 0x03);
 }
 
-TEST_F(ReplicationTest, ANewEntityIsIntroducedOnceAndMovesCarryItsPosition) {
+TEST_F(ReplicationTest, AnEntityFoundInATickIsIntroducedBeforeTheFrameThatFirstListsIt) {
   AddPlayer(1);
   Tick();
   auto* probe = new CProbe(&World(), {700.0f, 800.0f});
   m_Net->Clear();
   CLogCapture log;
   Tick();
-  // Found this tick: listed with its id only, introduced next tick.
   EXPECT_TRUE(log.Contains("Checking for updated entity count: 1\n"));
-  EXPECT_TRUE(InfosTo(1).empty());
-  auto frames = FramesTo(1);
-  ASSERT_EQ(frames.size(), 1u);
-  ASSERT_EQ(frames[0].m_Count, 2);
-  EXPECT_EQ(frames[0].m_Entries[1].m_Id, probe->GetId());
-  EXPECT_EQ(frames[0].m_Entries[1].m_Changed, 0);
-  m_Net->Clear();
-  Tick();
   auto infos = InfosTo(1);
   ASSERT_EQ(infos.size(), 1u);
   EXPECT_EQ(infos[0].m_EntityId, probe->GetId());
   EXPECT_EQ(infos[0].m_Own, 0);
-  frames = FramesTo(1);
+  EXPECT_EQ(infos[0].m_Position.x, 700.0f);
+  auto frames = FramesTo(1);
+  ASSERT_EQ(frames.size(), 1u);
+  ASSERT_EQ(frames[0].m_Count, 2);
+  EXPECT_EQ(frames[0].m_Entries[1].m_Id, probe->GetId());
   EXPECT_EQ(frames[0].m_Entries[1].m_Changed, 3);
+  EXPECT_EQ(frames[0].m_Entries[1].m_Position.y, 800.0f);
+  // The information travels ahead of the frame, so the client knows the id when it reads it.
+  const auto at = [&](uint16_t kind) {
+    return std::find_if(m_Net->m_Sent.begin(), m_Net->m_Sent.end(), [&](const stSent& s) { return s.m_Id == kind; });
+  };
+  EXPECT_LT(at(NETMSG_ENTITY_INFO), at(NETMSG_SERVER_FRAME));
+  // Introduced once: the next ticks carry no information, and a move only its position.
+  m_Net->Clear();
+  Tick();
+  EXPECT_TRUE(InfosTo(1).empty());
+  frames = FramesTo(1);
+  EXPECT_EQ(frames[0].m_Entries[1].m_Changed, 0);
   m_Net->Clear();
   probe->m_Position.x = 720.0f;
   Tick();
@@ -185,8 +192,6 @@ TEST_F(ReplicationTest, AnEntityTakingTheSlotOfOneGoneIsListedAndIntroducedAsNew
   ASSERT_EQ(frames[0].m_Count, 2);
   EXPECT_EQ(frames[0].m_Entries[0].m_Id, ship->GetId());
   EXPECT_EQ(frames[0].m_Entries[1].m_Id, probe->GetId());
-  m_Net->Clear();
-  Tick();
   const auto infos = InfosTo(1);
   ASSERT_EQ(infos.size(), 1u);
   EXPECT_EQ(infos[0].m_EntityId, probe->GetId());
@@ -218,7 +223,6 @@ TEST_F(ReplicationTest, LeavingTheNineSectorsDropsSilentlyAndComingBackIntroduce
   ASSERT_EQ(frames[0].m_Count, 1);
   EXPECT_EQ(frames[0].m_Entries[0].m_Id, ship->GetId());
   probe->SetPosition({300.0f, 300.0f});
-  Tick();
   m_Net->Clear();
   Tick();
   const auto infos = InfosTo(1);
