@@ -178,10 +178,12 @@ TEST_F(Dispatch, CorruptedDatagramDropsTheRestOfIt) {
   EXPECT_EQ(log.Count("Corrupted packet found!\n"), 1u);
   EXPECT_EQ(Ids(), (std::vector<uint16_t>{NETMSG_ENTITY_DEATH}));
   EXPECT_EQ(m_Lib.DropCount(), 0);
-  // A datagram cut inside a message is corrupt too: it will never get the rest.
+  // A datagram cut inside a message is corrupt too: it will never get the rest. The peer's
+  // second corrupt datagram is counted, not printed.
   const auto death = Death(3);
   m_Lib.Feed({death.begin(), death.end() - 1}, false);
-  EXPECT_EQ(log.Count("Corrupted packet found!\n"), 2u);
+  EXPECT_EQ(log.Count("Corrupted packet found!\n"), 1u);
+  EXPECT_EQ(m_Lib.Peer()->m_Violations.Count(eNetViolation::CorruptDatagram), 2u);
 }
 
 TEST_F(Dispatch, CorruptedStreamDropsThePeer) {
@@ -221,7 +223,9 @@ TEST_F(Dispatch, LocalKindsFromASocketAreIgnored) {
   m_Lib.Feed(Concat({{0x03, 0x00}, Death(2)}), false);
   EXPECT_EQ(Ids(), (std::vector<uint16_t>{NETMSG_ENTITY_DEATH, NETMSG_ENTITY_DEATH}));
   EXPECT_EQ(m_Lib.DropCount(), 0);
-  EXPECT_EQ(log.Count("Ignored local message"), 3u);
+  // One line for the peer's first, a count for the rest.
+  EXPECT_EQ(log.Count("Ignored local message"), 1u);
+  EXPECT_EQ(m_Lib.Peer()->m_Violations.Count(eNetViolation::LocalKind), 3u);
 }
 
 TEST_F(Dispatch, MessageWithoutFieldsAdvancesTwoBytes) {
