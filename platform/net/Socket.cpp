@@ -131,6 +131,13 @@ bool NetConnect(NetSocket socket, const stNetAddress& address) {
   return true;
 }
 
+bool NetConnectNoWait(NetSocket socket, const stNetAddress& address) {
+  const sockaddr_in sa = ToSystem(address);
+  if (::connect(socket, reinterpret_cast<const sockaddr*>(&sa), sizeof(sa)) == 0) return true;
+  if (errno == EINPROGRESS || errno == EINTR) return true;
+  return Fail();
+}
+
 bool NetGetLocalAddress(NetSocket socket, stNetAddress* address) {
   sockaddr_in sa;
   std::memset(&sa, 0, sizeof(sa));

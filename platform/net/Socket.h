@@ -38,6 +38,9 @@ bool NetListen(NetSocket socket, int backlog);
 NetSocket NetAccept(NetSocket listener, stNetAddress* peer);
 // Stream sockets wait until the connection is made or refused; datagram sockets return at once.
 bool NetConnect(NetSocket socket, const stNetAddress& address);
+// Starts a connection without waiting for it: true when it is made or on its way (reads and
+// writes then find nothing to do until it is made; a refused one fails them).
+bool NetConnectNoWait(NetSocket socket, const stNetAddress& address);
 bool NetGetLocalAddress(NetSocket socket, stNetAddress* address);
 
 // True when a read would not block: data, end of stream or a pending error.

@@ -1,5 +1,7 @@
 #include "tests/server/support/RawClient.h"
 
+#include <cerrno>
+
 #include "net/NetMessages.h"
 
 namespace {
@@ -17,7 +19,8 @@ CRawClient::CRawClient(uint16_t serverPort, uint8_t host) : m_Host(host) {
   NetStartup();
   m_Stream = NetOpenStream();
   if (m_Stream == NET_NO_SOCKET) return;
-  if (!NetBind(m_Stream, Local(host, 0)) || !NetConnect(m_Stream, Local(1, serverPort))) Close();
+  // Not waiting: a server whose backlog is full would hold the caller for a second or more.
+  if (!NetBind(m_Stream, Local(host, 0)) || !NetConnectNoWait(m_Stream, Local(1, serverPort))) Close();
 }
 
 CRawClient::~CRawClient() { Close(); }
@@ -29,16 +32,21 @@ void CRawClient::Close() {
 }
 
 bool CRawClient::ReadPort() {
-  uint8_t bytes[4];
-  size_t got = 0;
+  std::vector<uint8_t> received;
+  uint8_t byte = 0;
   // The server sent it during the tick that accepted us: it is here or it is not coming.
-  for (int i = 0; i < 1000 && got < sizeof(bytes); ++i) {
-    const int n = NetRecv(m_Stream, bytes + got, sizeof(bytes) - got);
+  for (int i = 0; i < 1000 && received.size() < 4; ++i) {
+    const int n = NetRecv(m_Stream, &byte, 1);
     if (n <= 0 && n != NET_WOULD_BLOCK) return false;
-    if (n > 0) got += static_cast<size_t>(n);
+    if (n > 0) received.push_back(byte);
   }
-  if (got < sizeof(bytes) || NetReadU16(bytes) != NETMSG_PORT) return false;
-  m_DatagramPort = NetReadU16(bytes + 2);
+  return TakePort(received);
+}
+
+bool CRawClient::TakePort(std::vector<uint8_t>& received) {
+  if (received.size() < 4 || NetReadU16(received.data()) != NETMSG_PORT) return false;
+  m_DatagramPort = NetReadU16(received.data() + 2);
+  received.erase(received.begin(), received.begin() + 4);
   return m_DatagramPort != 0;
 }
 
@@ -105,7 +113,8 @@ std::vector<uint8_t> CRawClient::ReadStream(bool* closed) {
       bytes.insert(bytes.end(), buffer, buffer + n);
       continue;
     }
-    if (n != NET_WOULD_BLOCK && closed) *closed = true;
+    // Not connected yet reads as nothing to read.
+    if (n != NET_WOULD_BLOCK && NetLastError() != ENOTCONN && closed) *closed = true;
     break;
   }
   return bytes;

@@ -20,6 +20,9 @@ class CRawClient {
   bool IsConnected() const { return m_Stream != NET_NO_SOCKET; }
   // Reads the port message, the first thing the server sends; false when it is not there.
   bool ReadPort();
+  // The port message at the start of bytes received so far: taken out of them; false while
+  // they are too few (or are something else).
+  bool TakePort(std::vector<uint8_t>& received);
   uint16_t GetDatagramPort() const { return m_DatagramPort; }
   void SendVersion(uint16_t version = 1);
   // A datagram socket from the same address, connected to the client's datagram port.
