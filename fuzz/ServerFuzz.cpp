@@ -11,7 +11,10 @@
 //   2 canned stream message: index byte         6 the peer closes its sockets
 //   3 canned datagram: index byte               7 the server drops the peer
 // A peer connects on first use (its connection is accepted by a tick).
+#include <unistd.h>
+
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -31,6 +34,8 @@ namespace {
 
 constexpr size_t PEERS = 4;
 
+CServerTestDir* g_Dir = nullptr;
+
 struct stPeer {
   std::unique_ptr<CRawClient> m_Raw;
   uint32_t m_Id = 0;
@@ -38,15 +43,18 @@ struct stPeer {
 };
 
 struct stServer {
-  CServerTestDir* m_Dir = nullptr;
   CServerApp* m_App = nullptr;
   stPeer m_Peers[PEERS];
 
   stServer() {
     SetFakeTickCount(1000000);
-    m_Dir = new CServerTestDir();
-    m_Dir->WriteDefaultConfig();
-    m_Dir->WriteArena("arena.fzm", {{10, 10}, {90, 10}, {50, 50}});
+    // The game folder is the working directory only while the server loads: libFuzzer names
+    // its corpus folders relative to where it started.
+    char started[4096];
+    if (getcwd(started, sizeof(started)) == nullptr) __builtin_trap();
+    g_Dir = new CServerTestDir();
+    g_Dir->WriteDefaultConfig();
+    g_Dir->WriteArena("arena.fzm", {{10, 10}, {90, 10}, {50, 50}});
     m_App = new CServerApp();
     g_pServerApp = m_App;
     // Every peer comes from 127.0.0.1.
@@ -57,6 +65,12 @@ struct stServer {
     std::strcpy(params.map, "arena.fzm");
     if (!m_App->Load(&params)) __builtin_trap();
     m_App->SpawnAI(2);
+    if (chdir(started) != 0) __builtin_trap();
+    // The folder goes when the run ends; the server, still holding it, is never destroyed.
+    std::atexit([] {
+      delete g_Dir;
+      g_Dir = nullptr;
+    });
   }
   CNetLibServer& Net() { return *m_App->m_pNetLib; }
 
