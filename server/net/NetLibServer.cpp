@@ -111,7 +111,7 @@ void CNetLibServer::PollClient(size_t block, size_t slot, bool streamReadable, b
   if (!FlushPeer(client)) return;
   client->m_Budget = m_MessageBudget;
   // Every read may drop the client (a read error, a closed stream, a handler removing it).
-  // What the budget left over from the last poll goes first.
+  // What the last poll had no budget for goes first.
   if (streamReadable || client->m_StreamInLength > 0) ReceiveAll(client, this, true, streamReadable);
   if (m_Clients.GetSlot(block, slot) == client && (datagramReadable || !client->m_HeldDatagrams.empty()))
     ReceiveAll(client, this, false, datagramReadable);
