@@ -10,8 +10,8 @@ constexpr size_t BURST = 1024;
 constexpr size_t STREAM_BACKLOG = 64 * 1024;
 constexpr uint32_t ACK_RETRY_MS = 100;
 constexpr uint32_t INPUT_INTERVAL_US = 500;
-// A closed idle connection is opened again after this long: connecting waits while the
-// server's backlog is full, so the attacker does not hammer it.
+// A closed connection is opened again no sooner than this after the last opening, so an
+// attacker the server refuses does not spin.
 constexpr uint32_t REOPEN_MS = 250;
 
 bool WantsHandshake(eAttack attack) {
@@ -54,21 +54,23 @@ const char* AttackName(eAttack attack) {
 
 CFlooder::CFlooder(uint16_t serverPort, uint8_t host, eAttack attack)
     : m_ServerPort(serverPort), m_Host(host), m_Attack(attack) {
-  Restart();
+  Restart(0);
 }
 
-void CFlooder::Restart() {
+void CFlooder::Restart(uint32_t now) {
   m_Raw = std::make_unique<CRawClient>(m_ServerPort, m_Host);
   m_State = eState::WaitPort;
   m_Inbox.clear();
+  m_OpenedAt = now;
 }
 
 void CFlooder::Step(uint32_t now) {
   bool closed = false;
   const std::vector<uint8_t> got = m_Raw->ReadStream(&closed);
   if (closed || !m_Raw->IsConnected()) {
+    if (now - m_OpenedAt < REOPEN_MS) return;
     ++m_Drops;
-    Restart();
+    Restart(now);
     return;
   }
   if (m_State != eState::Flooding) m_Inbox.insert(m_Inbox.end(), got.begin(), got.end());

@@ -33,7 +33,7 @@ class CFlooder {
 
  private:
   enum class eState { WaitPort, WaitEcho, Flooding };
-  void Restart();
+  void Restart(uint32_t now);
 
   uint16_t m_ServerPort;
   uint8_t m_Host;
@@ -43,6 +43,7 @@ class CFlooder {
   std::vector<uint8_t> m_Inbox;
   uint32_t m_LastAck = 0;
   uint32_t m_LastInput = 0;
+  uint32_t m_OpenedAt = 0;
   uint32_t m_Drops = 0;
 };
 
