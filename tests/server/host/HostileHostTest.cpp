@@ -62,7 +62,9 @@ struct stAttackers {
   }
 };
 
-void ExpectPlayed(CChildProcess& bot, const std::string& name, int seconds) {
+// The bot ended normally, logged in and connected, with at least a quarter of the frames of
+// its seconds of play.
+void ExpectPlayed(CChildProcess& bot, const std::string& name, double seconds) {
   int code = -1;
   ASSERT_TRUE(bot.Wait(30000, &code)) << bot.Output();
   const std::string out = bot.Output();
@@ -70,7 +72,7 @@ void ExpectPlayed(CChildProcess& bot, const std::string& name, int seconds) {
   EXPECT_EQ(BotField(out, name, "logged_in"), "1") << out;
   EXPECT_EQ(BotField(out, name, "disconnected"), "0") << out;
   const uint64_t frames = BotKindCount(out, name, NETMSG_SERVER_FRAME);
-  std::printf("bot %s: %llu frames in %d s\n", name.c_str(), static_cast<unsigned long long>(frames), seconds);
+  std::printf("bot %s: %llu frames in %g s\n", name.c_str(), static_cast<unsigned long long>(frames), seconds);
   EXPECT_GE(frames, static_cast<uint64_t>(seconds * FRAMES_PER_SECOND / 4)) << out;
 }
 
@@ -104,15 +106,23 @@ TEST(HostileHostTest, EveryAttackLeavesAPlayerPlaying) {
   attackers.Run(500);
   // A player who joins while the idle connections are there is not locked out.
   auto late = StartBot(dir, port, "late", 3000);
+  // And under each flood a new player joins and plays while it lasts.
+  std::vector<std::unique_ptr<CChildProcess>> joiners;
   for (int a = 0; a < count; ++a) {
     attackers.m_Flooders.clear();
     for (uint8_t i = 0; i < 4; ++i)
       attackers.m_Flooders.push_back(std::make_unique<CFlooder>(port, static_cast<uint8_t>(10 + 4 * a + i),
                                                                 static_cast<eAttack>(a)));
-    attackers.Run(attackMs);
+    attackers.Run(100);
+    joiners.push_back(StartBot(dir, port, AttackName(static_cast<eAttack>(a)), attackMs - 200));
+    attackers.Run(attackMs - 100);
   }
   ExpectPlayed(*player, "player", playSeconds);
   ExpectPlayed(*late, "late", 3);
+  for (int a = 0; a < count; ++a) {
+    SCOPED_TRACE(AttackName(static_cast<eAttack>(a)));
+    ExpectPlayed(*joiners[a], AttackName(static_cast<eAttack>(a)), (attackMs - 200) / 1000.0);
+  }
   attackers = stAttackers();
   host.Signal(SIGTERM);
   int code = -1;
