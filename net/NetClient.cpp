@@ -9,6 +9,13 @@ void stNetClient::Init(uint32_t id, NetSocket stream, const stNetAddress& addres
   m_StreamInLength = 0;
   m_StreamOut.Clear();
   m_DatagramOut.Clear();
+  m_Budget = NO_BUDGET;
+  m_HeldDatagrams.clear();
+  m_Violations.Clear();
+  m_AcceptedAt = 0;
+  m_VersionAccepted = 0;
+  m_LoggedIn = 0;
+  m_ExhaustedPolls = 0;
   m_Datagram = NetOpenDatagram();
   NetSetNoDelay(m_Stream);
   ok = m_Datagram != NET_NO_SOCKET;
@@ -24,4 +31,5 @@ void stNetClient::Close() {
   m_Stream = NET_NO_SOCKET;
   m_StreamOut.Clear();
   m_StreamInLength = 0;
+  m_HeldDatagrams.clear();
 }

@@ -1,11 +1,21 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <vector>
 
+#include "net/NetViolations.h"
 #include "platform/net/DatagramBatch.h"
 #include "platform/net/NetAddress.h"
 #include "platform/net/OutputQueue.h"
 #include "platform/net/Socket.h"
+
+// A datagram read but not dispatched yet for want of budget: its bytes from m_At on are due.
+struct stNetHeldDatagram {
+  std::vector<uint8_t> m_Bytes;
+  size_t m_At = 0;
+  stNetAddress m_Sender;
+};
 
 // One NetLib connection: a stream socket plus a datagram socket of its own. The client holds
 // one (id 0), the server one per accepted client (ids from 1). A record is owned by the side
@@ -13,6 +23,8 @@
 struct stNetClient {
   // Most bytes a stream message can span; also the reassembly buffer's size.
   static constexpr size_t STREAM_BUFFER_SIZE = 1024;
+  // A budget that is never used up.
+  static constexpr uint32_t NO_BUDGET = UINT32_MAX;
 
   uint32_t m_Id = 0;
   // Client: the server confirmed the datagram handshake.
@@ -32,6 +44,23 @@ struct stNetClient {
   CNetOutputQueue m_StreamOut;
   // Datagram messages held for the next flush.
   CNetDatagramBatch m_DatagramOut;
+
+  // Messages of this peer that may still be dispatched in the current poll; what is over
+  // waits (in the socket, the reassembly buffer or m_HeldDatagrams) for the next poll. The
+  // server sets it per tick; NO_BUDGET never runs out.
+  uint32_t m_Budget = NO_BUDGET;
+  // Datagrams already read when the budget ran out, oldest first; dispatched before any newer.
+  std::deque<stNetHeldDatagram> m_HeldDatagrams;
+  CNetViolations m_Violations;
+
+  // Server: tick count when the connection was accepted.
+  uint32_t m_AcceptedAt = 0;
+  // Server: the client sent a matching version.
+  uint8_t m_VersionAccepted = 0;
+  // Server: the client logged in and has its ship; the login deadline no longer applies.
+  uint8_t m_LoggedIn = 0;
+  // Server: polls in a row in which the client used up its budget.
+  uint32_t m_ExhaustedPolls = 0;
 
   // Stores the values, sets TCP_NODELAY on the stream and opens the datagram socket; ok is
   // false when that could not be opened (the caller then releases the record).

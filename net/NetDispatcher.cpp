@@ -6,6 +6,31 @@
 #include "platform/Log.h"
 #include "platform/net/Socket.h"
 
+namespace {
+
+// One unit of the peer's budget; false when none is left.
+bool Charge(stNetClient* peer) {
+  if (peer->m_Budget == stNetClient::NO_BUDGET) return true;
+  if (peer->m_Budget == 0) return false;
+  --peer->m_Budget;
+  return true;
+}
+
+void Hold(stNetClient* peer, const uint8_t* data, size_t length, const stNetAddress& sender) {
+  stNetHeldDatagram held;
+  held.m_Bytes.assign(data, data + length);
+  held.m_Sender = sender;
+  peer->m_HeldDatagrams.push_back(std::move(held));
+}
+
+void OversizedDatagram(stNetClient* peer, size_t length) {
+  if (peer->m_Violations.Note(eNetViolation::OversizedDatagram))
+    LogPrint("Oversized datagram of %zu bytes from peer %u discarded!\n", length, peer->m_Id);
+  Charge(peer);
+}
+
+}  // namespace
+
 CNetDispatcher::~CNetDispatcher() {
   for (INetMessage* prototype : m_Prototypes) delete prototype;
   for (INetMessage* receiver : m_Receivers) delete receiver;
@@ -65,25 +90,18 @@ void CNetDispatcher::RaiseLocal(uint16_t id, uint32_t peerId, CNetLib* owner) {
 }
 
 bool CNetDispatcher::Receive(stNetClient* peer, CNetLib* owner, bool stream) {
-  if (!peer) return false;
+  if (!peer || peer->m_Budget == 0) return false;
+  if (!stream) return ReceiveDatagrams(peer, owner);
   const uint32_t id = peer->m_Id;
-  int n = 0;
-  stNetAddress sender;
-  size_t fullLength = 0;
-  if (stream) {
-    if (peer->m_Stream == NET_NO_SOCKET) return false;
-    if (peer->m_StreamInLength >= stNetClient::STREAM_BUFFER_SIZE) {
-      // Unreachable while decoding enforces the limit; a full buffer could never drain.
-      LogPrint("Corrupted packet found!\n");
-      DropPeer(id);
-      return false;
-    }
-    n = NetRecv(peer->m_Stream, peer->m_StreamIn + peer->m_StreamInLength,
-                stNetClient::STREAM_BUFFER_SIZE - peer->m_StreamInLength);
-  } else {
-    if (peer->m_Datagram == NET_NO_SOCKET) return false;
-    n = NetRecvFrom(peer->m_Datagram, m_Packet, sizeof(m_Packet), &sender, &fullLength);
+  if (peer->m_Stream == NET_NO_SOCKET) return false;
+  if (peer->m_StreamInLength >= stNetClient::STREAM_BUFFER_SIZE) {
+    // Unreachable while decoding enforces the limit; a full buffer could never drain.
+    LogPrint("Corrupted packet found!\n");
+    DropPeer(id);
+    return false;
   }
+  const int n = NetRecv(peer->m_Stream, peer->m_StreamIn + peer->m_StreamInLength,
+                        stNetClient::STREAM_BUFFER_SIZE - peer->m_StreamInLength);
   if (n == NET_WOULD_BLOCK) return false;
   if (n < 0) {
     LogPrint("An error occured on socket: %d\n", static_cast<int>(id));
@@ -92,25 +110,67 @@ bool CNetDispatcher::Receive(stNetClient* peer, CNetLib* owner, bool stream) {
     return false;
   }
   if (n == 0) {
-    // End of the stream: the peer closed the connection. An empty datagram changes nothing.
-    if (stream) DropPeer(id);
-    return !stream;
+    // End of the stream: the peer closed the connection.
+    DropPeer(id);
+    return false;
   }
-  if (stream) {
-    peer->m_StreamInLength += static_cast<size_t>(n);
-    return DispatchStream(peer, owner);
+  peer->m_StreamInLength += static_cast<size_t>(n);
+  return DispatchStream(peer, owner);
+}
+
+bool CNetDispatcher::ReceiveDatagrams(stNetClient* peer, CNetLib* owner) {
+  const uint32_t id = peer->m_Id;
+  if (peer->m_Datagram == NET_NO_SOCKET) return false;
+  // Every datagram costs at least one unit, so a read never takes more than the budget covers.
+  const size_t want = peer->m_Budget < DATAGRAM_BATCH ? peer->m_Budget : DATAGRAM_BATCH;
+  stNetDatagram batch[DATAGRAM_BATCH];
+  for (size_t i = 0; i < want; ++i) {
+    batch[i].m_Data = m_Packets[i];
+    batch[i].m_Capacity = INetMessage::MAX_PACKET_SIZE;
   }
-  if (fullLength > sizeof(m_Packet)) {
-    LogPrint("Oversized datagram of %zu bytes from peer %u discarded!\n", fullLength, id);
-    return true;
+  const int n = NetRecvDatagrams(peer->m_Datagram, batch, want);
+  if (n < 0) {
+    LogPrint("An error occured on socket: %d\n", static_cast<int>(id));
+    OnSocketError();
+    DropPeer(id);
+    return false;
   }
-  DispatchDatagram(peer, owner, m_Packet, static_cast<size_t>(n), sender);
+  for (int i = 0; i < n; ++i) {
+    if (FindPeer(id) != peer) return false;
+    if (batch[i].m_FullLength > INetMessage::MAX_PACKET_SIZE)
+      OversizedDatagram(peer, batch[i].m_FullLength);
+    else
+      DispatchDatagram(peer, owner, batch[i].m_Data, batch[i].m_Length, batch[i].m_Sender);
+  }
+  return static_cast<size_t>(n) == want && FindPeer(id) == peer && peer->m_HeldDatagrams.empty();
+}
+
+bool CNetDispatcher::DispatchHeld(stNetClient* peer, CNetLib* owner) {
+  const uint32_t id = peer->m_Id;
+  while (!peer->m_HeldDatagrams.empty()) {
+    stNetHeldDatagram& held = peer->m_HeldDatagrams.front();
+    size_t consumed = 0;
+    const eWalk result = Walk(peer, owner, held.m_Bytes.data() + held.m_At, held.m_Bytes.size() - held.m_At, false,
+                              held.m_Sender, &consumed);
+    if (result == eWalk::PeerGone || FindPeer(id) != peer) return false;
+    if (result == eWalk::OutOfBudget) {
+      held.m_At += consumed;
+      return false;
+    }
+    peer->m_HeldDatagrams.pop_front();
+  }
   return true;
 }
 
-void CNetDispatcher::ReceiveAll(stNetClient* peer, CNetLib* owner, bool stream) {
+void CNetDispatcher::ReceiveAll(stNetClient* peer, CNetLib* owner, bool stream, bool readable) {
   if (!peer) return;
   const uint32_t id = peer->m_Id;
+  if (stream) {
+    if (peer->m_StreamInLength > 0 && !DispatchStream(peer, owner)) return;
+  } else if (!DispatchHeld(peer, owner)) {
+    return;
+  }
+  if (!readable) return;
   // No readiness check per read: the sockets are non-blocking, and the read that finds
   // nothing costs what the check would.
   for (int i = 0; i < MAX_READS_PER_POLL && FindPeer(id) == peer; ++i)
@@ -121,12 +181,12 @@ void CNetDispatcher::DispatchBytes(stNetClient* peer, CNetLib* owner, const uint
                                    bool stream, const stNetAddress& sender) {
   if (!peer) return;
   if (!stream) {
-    if (length > sizeof(m_Packet)) {
-      LogPrint("Oversized datagram of %zu bytes from peer %u discarded!\n", length, peer->m_Id);
+    if (length > INetMessage::MAX_PACKET_SIZE) {
+      OversizedDatagram(peer, length);
       return;
     }
-    if (length > 0) std::memcpy(m_Packet, data, length);
-    DispatchDatagram(peer, owner, m_Packet, length, sender);
+    if (length > 0) std::memcpy(m_Packets[0], data, length);
+    DispatchDatagram(peer, owner, m_Packets[0], length, sender);
     return;
   }
   // The bytes arrive in reads no larger than the reassembly buffer's free space, as from the socket.
@@ -138,6 +198,8 @@ void CNetDispatcher::DispatchBytes(stNetClient* peer, CNetLib* owner, const uint
     data += chunk;
     length -= chunk;
     if (!DispatchStream(peer, owner)) return;
+    // Out of budget with the buffer full: the rest would wait in the socket; here it is lost.
+    if (chunk == 0) return;
   }
 }
 
@@ -158,8 +220,17 @@ bool CNetDispatcher::DispatchStream(stNetClient* peer, CNetLib* owner) {
 
 void CNetDispatcher::DispatchDatagram(stNetClient* peer, CNetLib* owner, const uint8_t* data, size_t length,
                                       const stNetAddress& sender) {
+  if (!peer->m_HeldDatagrams.empty() || peer->m_Budget == 0) {
+    Hold(peer, data, length, sender);
+    return;
+  }
+  if (length < 2) {
+    Charge(peer);
+    return;
+  }
   size_t consumed = 0;
-  Walk(peer, owner, data, length, false, sender, &consumed);
+  if (Walk(peer, owner, data, length, false, sender, &consumed) == eWalk::OutOfBudget)
+    Hold(peer, data + consumed, length - consumed, sender);
 }
 
 CNetDispatcher::eWalk CNetDispatcher::Walk(stNetClient* peer, CNetLib* owner, const uint8_t* data, size_t length,
@@ -168,21 +239,28 @@ CNetDispatcher::eWalk CNetDispatcher::Walk(stNetClient* peer, CNetLib* owner, co
   size_t at = 0;
   *consumed = 0;
   while (length - at >= 2) {
+    if (peer->m_Budget == 0) return eWalk::OutOfBudget;
     const uint16_t id = NetReadU16(data + at);
     if (id == NETMSG_CONNECT || id == NETMSG_DISCONNECT) {
       // Raised locally only; a peer cannot announce connections. They carry no fields.
-      LogPrint("Ignored local message id %d from peer %u!\n", id, peerId);
+      if (peer->m_Violations.Note(eNetViolation::LocalKind))
+        LogPrint("Ignored local message id %d from peer %u!\n", id, peerId);
+      Charge(peer);
       at += 2;
       *consumed = at;
       continue;
     }
     if (!stream && !AcceptsDatagram(*peer, id)) {
-      LogPrint("Ignored datagram message id %d from peer %u before its handshake!\n", id, peerId);
+      if (peer->m_Violations.Note(eNetViolation::BeforeHandshake))
+        LogPrint("Ignored datagram message id %d from peer %u before its handshake!\n", id, peerId);
+      Charge(peer);
       return eWalk::Done;
     }
     const size_t kind = FindKind(id);
     if (kind == NO_KIND) {
-      LogPrint("Unkown message id: %d\n", id);
+      // The stream is lost at this point and its peer goes; a datagram costs only itself.
+      if (stream || peer->m_Violations.Note(eNetViolation::UnknownDatagramId)) LogPrint("Unkown message id: %d\n", id);
+      Charge(peer);
       return stream ? eWalk::Undecodable : eWalk::Done;
     }
     INetMessage* message = TakeReceiver(kind);
@@ -197,8 +275,9 @@ CNetDispatcher::eWalk CNetDispatcher::Walk(stNetClient* peer, CNetLib* owner, co
       GiveBack(kind, message);
       return eWalk::Done;
     }
+    Charge(peer);
     if (decoded == INetMessage::eDecode::Corrupt) {
-      LogPrint("Corrupted packet found!\n");
+      if (stream || peer->m_Violations.Note(eNetViolation::CorruptDatagram)) LogPrint("Corrupted packet found!\n");
       GiveBack(kind, message);
       return stream ? eWalk::Undecodable : eWalk::Done;
     }
@@ -215,13 +294,16 @@ static_assert(CNetDatagramBatch::CAPACITY == INetMessage::MAX_PACKET_SIZE, "a ba
 
 void CNetDispatcher::SendTo(const INetMessage* message, stNetClient* peer) {
   if (!message || !peer) return;
+  // Before the handshake the datagram socket is not connected: a datagram would go nowhere.
+  if (!message->IsReliable() && (peer->m_Datagram == NET_NO_SOCKET || peer->m_DatagramConnected == 0)) return;
   // Send space of its own, so a reply sent by a handler leaves the packet being walked intact.
   uint8_t buffer[INetMessage::MAX_PACKET_SIZE];
   const int32_t length = message->Serialize(buffer, sizeof(buffer));
   if (length <= 0 || length > INetMessage::MAX_PACKET_SIZE) return;
   if (!message->IsReliable()) {
-    if (peer->m_Datagram == NET_NO_SOCKET) return;
-    if (!peer->m_DatagramOut.Add(peer->m_Datagram, buffer, static_cast<size_t>(length))) OnSocketError();
+    if (!peer->m_DatagramOut.Add(peer->m_Datagram, buffer, static_cast<size_t>(length)) &&
+        peer->m_Violations.Note(eNetViolation::DatagramSendFailed))
+      OnSocketError();
     return;
   }
   if (peer->m_Stream == NET_NO_SOCKET) return;
@@ -241,7 +323,9 @@ void CNetDispatcher::SendTo(const INetMessage* message, stNetClient* peer) {
 
 bool CNetDispatcher::FlushPeer(stNetClient* peer) {
   if (!peer) return true;
-  if (peer->m_Datagram != NET_NO_SOCKET && !peer->m_DatagramOut.Flush(peer->m_Datagram)) OnSocketError();
+  if (peer->m_Datagram != NET_NO_SOCKET && !peer->m_DatagramOut.Flush(peer->m_Datagram) &&
+      peer->m_Violations.Note(eNetViolation::DatagramSendFailed))
+    OnSocketError();
   if (peer->m_Stream == NET_NO_SOCKET || peer->m_StreamOut.Pending() == 0) return true;
   if (peer->m_StreamOut.Flush(peer->m_Stream)) return true;
   OnSocketError();

@@ -16,10 +16,18 @@ class CNetLib;
 // (an unknown id, a message that cannot complete within 1024 bytes, a corrupt field) drops
 // the peer, since nothing after it could be found again. A datagram stands alone: its
 // messages are walked from its first byte, and what cannot be decoded ends that datagram.
+//
+// Each dispatched message uses one unit of the peer's budget (stNetClient::m_Budget; a
+// datagram without a message uses one too). When it runs out, what is left waits in order
+// for the next poll: stream bytes in the socket and the reassembly buffer, datagrams already
+// read in the record. Violations a peer repeats are printed once (CNetViolations).
 class CNetDispatcher {
  public:
-  // Reads of one socket per poll; what is left waits for the next poll.
+  // Reads of one socket per poll at most, whatever the budget (a read that completes no
+  // message costs none of it).
   static constexpr int MAX_READS_PER_POLL = 32;
+  // Datagrams one read takes at most.
+  static constexpr size_t DATAGRAM_BATCH = 32;
 
   CNetDispatcher() = default;
   virtual ~CNetDispatcher();
@@ -40,20 +48,23 @@ class CNetDispatcher {
   // is not registered.
   void RaiseLocal(uint16_t id, uint32_t peerId, CNetLib* owner);
 
-  // Reads once from the peer's stream or datagram socket and dispatches what arrived. True
-  // when the read took bytes (more may be waiting); false when nothing was waiting or the
-  // peer was dropped.
+  // Reads once from the peer's stream (up to the free room of the reassembly buffer) or
+  // datagram socket (up to DATAGRAM_BATCH datagrams, no more than the budget) and dispatches
+  // what arrived. True when the read took something and more may be waiting; false when
+  // nothing was waiting, the budget is used up or the peer was dropped.
   bool Receive(stNetClient* peer, CNetLib* owner, bool stream);
-  // Receives from the socket until nothing is waiting, at most MAX_READS_PER_POLL times, or
-  // until the peer is gone (FindPeer no longer finds it).
-  void ReceiveAll(stNetClient* peer, CNetLib* owner, bool stream);
+  // Dispatches what earlier polls left for want of budget, then, when the socket is readable,
+  // receives until nothing is waiting, the budget is used up, MAX_READS_PER_POLL reads were
+  // made, or the peer is gone (FindPeer no longer finds it).
+  void ReceiveAll(stNetClient* peer, CNetLib* owner, bool stream, bool readable = true);
   // Dispatches bytes as if they had just been read from the peer's stream or datagram socket.
   void DispatchBytes(stNetClient* peer, CNetLib* owner, const uint8_t* data, size_t length, bool stream,
                      const stNetAddress& sender);
   // Serialises the message into 1024 bytes and holds it for the peer's next flush: on its
   // stream when it is reliable (in the bounded stream queue), on its datagram socket
-  // otherwise (packed with the peer's other datagram messages). An overflowing stream queue
-  // or a failing stream drops the peer; a datagram that cannot be sent is lost.
+  // otherwise (packed with the peer's other datagram messages), and only once that socket is
+  // connected to the peer (before the handshake a datagram has nowhere to go). An overflowing
+  // stream queue or a failing stream drops the peer; a datagram that cannot be sent is lost.
   void SendTo(const INetMessage* message, stNetClient* peer);
   // Sends what the peer holds: its datagram batch, then its stream queue as far as the
   // socket takes it. False when the peer was dropped for a stream error.
@@ -66,7 +77,7 @@ class CNetDispatcher {
   virtual bool AcceptsDatagram(const stNetClient& peer, uint16_t id) const;
 
  private:
-  enum class eWalk { Done, PeerGone, Undecodable };
+  enum class eWalk { Done, PeerGone, Undecodable, OutOfBudget };
 
   static constexpr size_t NO_KIND = ~size_t(0);
   // Index of the first prototype with that id, or NO_KIND.
@@ -81,10 +92,17 @@ class CNetDispatcher {
              const stNetAddress& sender, size_t* consumed);
   // Dispatches the complete messages of the peer's reassembly buffer; false when the peer is gone.
   bool DispatchStream(stNetClient* peer, CNetLib* owner);
+  // Dispatches a datagram, or holds it behind those already held; what the budget does not
+  // cover is held for the next poll.
   void DispatchDatagram(stNetClient* peer, CNetLib* owner, const uint8_t* data, size_t length,
                         const stNetAddress& sender);
+  // Dispatches held datagrams, oldest first; true when none is left and the peer remains.
+  bool DispatchHeld(stNetClient* peer, CNetLib* owner);
+  // One datagram read: the datagrams are dispatched or held; see Receive.
+  bool ReceiveDatagrams(stNetClient* peer, CNetLib* owner);
 
   std::vector<INetMessage*> m_Prototypes;
   std::vector<INetMessage*> m_Receivers;  // by prototype index; null while lent out
-  uint8_t m_Packet[INetMessage::MAX_PACKET_SIZE] = {};
+  // Room for one batch of datagrams.
+  uint8_t m_Packets[DATAGRAM_BATCH][INetMessage::MAX_PACKET_SIZE] = {};
 };

@@ -13,8 +13,10 @@ class CNetRetiredPeers {
   CNetRetiredPeers(const CNetRetiredPeers&) = delete;
   CNetRetiredPeers& operator=(const CNetRetiredPeers&) = delete;
 
+  // Closes the peer's sockets and tells how many of its violations went unprinted.
   void Retire(stNetClient* peer) {
     if (!peer) return;
+    peer->m_Violations.PrintSummary(peer->m_Id);
     peer->Close();
     m_Peers.push_back(peer);
   }

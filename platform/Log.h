@@ -1,14 +1,30 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-// Every diagnostic line of the program goes through here: printf-style, to standard output
-// unless a sink is set (tests read the lines through CLogCapture).
+// Every diagnostic line of the program goes through here, printf-style.
+//
+// Without a sink the lines go to standard output without ever making the caller wait: each
+// source (the format string of a call) prints a bounded number of lines per window (see
+// CLogRateLimit), and what the output cannot take at once waits in a bounded queue, beyond
+// which lines are dropped and counted (see CLogOutput). A sink, when set, receives every line
+// instead, unlimited (tests read the lines through CLogCapture).
 void LogPrint(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 using LogSink = std::function<void(const std::string&)>;
 void SetLogSink(LogSink sink);
+
+// Writes what the output holds as far as it takes it now, and the notes that are due
+// (suppressed and dropped lines). A program with a loop calls it once per pass.
+void LogFlush();
+// Sends the output to another descriptor (which stays the caller's); -1 returns to standard
+// output. Resets the counts and limits.
+void SetLogOutput(int fd);
+// Lines the rate limit held back and lines the output dropped, since the output was set.
+uint64_t GetLogSuppressed();
+uint64_t GetLogDropped();
 
 // Collects everything printed while it lives; restores standard output afterwards.
 class CLogCapture {

@@ -12,8 +12,4 @@ CGameWorld* GetServerWorld() { return g_pServerApp != nullptr ? g_pServerApp->m_
 
 CNetLibServer* GetServerNetLibServer() { return g_pServerApp != nullptr ? g_pServerApp->m_pNetLib : nullptr; }
 
-CConnectionStates* GetServerConnections() {
-  return g_pServerApp != nullptr ? g_pServerApp->m_pConnections : nullptr;
-}
-
 CNetLib* GetServerNetLib() { return GetServerNetLibServer(); }

@@ -5,9 +5,7 @@
 class CServerApp;
 class CGameWorld;
 class CNetLibServer;
-class CConnectionStates;
 
 CServerApp* GetRunningServer();
 CGameWorld* GetServerWorld();
 CNetLibServer* GetServerNetLibServer();
-CConnectionStates* GetServerConnections();

@@ -11,7 +11,6 @@
 #include "net/ServerMessages.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
-#include "server/ConnectionStates.h"
 #include "server/net/NetLibServer.h"
 
 CServerApp::CServerApp()
@@ -22,7 +21,7 @@ CServerApp::CServerApp()
       m_RoundTimer(),
       m_Running(1),
       m_Params(),
-      m_pConnections(nullptr),
+      m_Limits{DEFAULT_LOGIN_DEADLINE_MS, DEFAULT_CONNECTIONS_PER_ADDRESS},
       m_Loaded(0) {
   // The client has already changed to its data directory; "../data" from there lands in the
   // same place because that directory is itself named data.
@@ -31,7 +30,6 @@ CServerApp::CServerApp()
   m_pNetLib = new CNetLibServer();
   m_pFrameTimer = new CFrameTimer();
   m_pWorld = new CGameWorld();
-  m_pConnections = new CConnectionStates();
 }
 
 CServerApp::~CServerApp() {
@@ -46,8 +44,6 @@ CServerApp::~CServerApp() {
   m_pNetLib = nullptr;
   delete m_pFrameTimer;
   m_pFrameTimer = nullptr;
-  delete m_pConnections;
-  m_pConnections = nullptr;
 }
 
 void CServerApp::MainLoop() {
@@ -56,6 +52,7 @@ void CServerApp::MainLoop() {
   m_pWorld->Update();
   m_RoundTimer.Update();
   m_pNetLib->Flush();
+  LogFlush();
 }
 
 void CServerApp::Do() {

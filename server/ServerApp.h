@@ -9,7 +9,6 @@ class CNetLibServer;
 class CLuaState;
 class CGameWorld;
 class CFrameTimer;
-class CConnectionStates;
 
 // The whole game server as one object: the exported class of the brawlhost library. This one
 // header is shared by the library and every host, so both agree on the layout.
@@ -32,6 +31,16 @@ class CServerApp {
     char map[121];       // arena map file name relative to the data directory, NUL-terminated
   };
 
+  // What strangers may hold of a public server. The constructor sets the defaults; the host
+  // may change them before Load, and server_config.lua may set them (server_login_deadline in
+  // seconds, server_connections_per_address). Logged-in players are never dropped by them.
+  struct stLimits {
+    uint32_t m_LoginDeadlineMs;        // a connection not logged in by then is dropped; 0: never
+    uint32_t m_ConnectionsPerAddress;  // connections one IP address may hold at once; 0: any number
+  };
+  static constexpr uint32_t DEFAULT_LOGIN_DEADLINE_MS = 10000;
+  static constexpr uint32_t DEFAULT_CONNECTIONS_PER_ADDRESS = 8;
+
   BRAWLHOST_API CServerApp();
   BRAWLHOST_API ~CServerApp();
   CServerApp(const CServerApp&) = delete;
@@ -40,7 +49,8 @@ class CServerApp {
   // failure (the host then deletes the server). Null uses the server's own parameters. Runs
   // once: a second call fails and changes nothing.
   BRAWLHOST_API bool Load(stParams* params);
-  // One tick: frame timer, network poll, world update, round timer. Never waits.
+  // One tick: frame timer, network poll, world update, round timer, then what the tick sent
+  // and printed goes out. Never waits.
   BRAWLHOST_API void MainLoop();
   // Ticks every 33 ms until Quit.
   BRAWLHOST_API void Do();
@@ -67,7 +77,7 @@ class CServerApp {
     m_RoundTimer = other.m_RoundTimer;
     m_Running.store(other.m_Running.load());
     m_Params = other.m_Params;
-    m_pConnections = other.m_pConnections;
+    m_Limits = other.m_Limits;
     m_Loaded = other.m_Loaded;
     return *this;
   }
@@ -80,8 +90,7 @@ class CServerApp {
   // 1 from construction; Quit clears it. Lock-free, so a signal handler may clear it.
   std::atomic<uint8_t> m_Running;
   stParams m_Params;
-  // What each connection has completed of its handshake.
-  CConnectionStates* m_pConnections;
+  stLimits m_Limits;
   // Load has run (successfully or not).
   uint8_t m_Loaded;
 };

@@ -8,6 +8,8 @@
 //   config_data  [1]..[9]  = { ship type, { six weapon record indexes }, energy, armor,
 //                              turn rate, thrust }; entry [c] fills ship configuration c-1
 //   server_port  used when the start parameters carry port 0
+//   server_login_deadline            optional: seconds a connection has to log in (0: no limit)
+//   server_connections_per_address   optional: connections one IP address may hold (0: any)
 // Numbers (or strings that read as numbers) are truncated towards zero to 32-bit integers,
 // except turn rate and thrust (32-bit floats). The script is outside input: a value that is
 // not finite or does not fit gets a line and a safe value (NaN 0, out of range clamped), and a
@@ -224,6 +226,30 @@ uint16_t ReadPort(lua_State* L) {
   return static_cast<uint16_t>(value);
 }
 
+// An optional limit: its value when the global is a number in 0..high, else fallback (with a
+// line when it is there but unusable).
+double ReadLimit(lua_State* L, const char* name, double high, double fallback) {
+  PushGlobal(L, name);
+  const bool present = !lua_isnil(L, -1);
+  const bool number = lua_isnumber(L, -1) != 0;
+  const double value = number ? lua_tonumber(L, -1) : 0.0;
+  lua_pop(L, 1);
+  if (!present) return fallback;
+  if (!number || !(value >= 0.0 && value <= high)) {
+    LogPrint("%s: %s is not a number from 0 to %g, using %g\n", CONFIG_FILE, name, high, fallback);
+    return fallback;
+  }
+  return value;
+}
+
+void ReadLimits(lua_State* L, CServerApp::stLimits* limits) {
+  // Up to a day, which keeps the milliseconds well inside 32 bits.
+  const double seconds = ReadLimit(L, "server_login_deadline", 86400.0, limits->m_LoginDeadlineMs / 1000.0);
+  limits->m_LoginDeadlineMs = static_cast<uint32_t>(seconds * 1000.0);
+  limits->m_ConnectionsPerAddress = static_cast<uint32_t>(
+      ReadLimit(L, "server_connections_per_address", CNetLibServer::MAX_CLIENTS_LIMIT, limits->m_ConnectionsPerAddress));
+}
+
 }  // namespace
 
 bool CServerApp::Load(stParams* params) {
@@ -244,6 +270,7 @@ bool CServerApp::Load(stParams* params) {
     return false;
   }
   if (!ReadWeaponTable(L) || !ReadConfigTable(L)) return false;
+  ReadLimits(L, &m_Limits);
 
   if (params != nullptr && params != &m_Params) m_Params = *params;
   m_Params.map[sizeof(m_Params.map) - 1] = '\0';
@@ -254,6 +281,8 @@ bool CServerApp::Load(stParams* params) {
   if (!m_pWorld->GetMap().Load(m_Params.map)) LogPrint("Arena map %s not loaded completely\n", m_Params.map);
 
   RegisterNetMessages();
+  m_pNetLib->SetLoginDeadline(m_Limits.m_LoginDeadlineMs);
+  m_pNetLib->SetConnectionsPerAddress(m_Limits.m_ConnectionsPerAddress);
   if (!m_pNetLib->Init()) return false;
   if (!m_pNetLib->Listen(m_Params.port)) return false;
   // Port 0 listens on a free port; the parameters then tell the real one.

@@ -12,7 +12,6 @@
 #include "net/ServerMessages.h"
 #include "platform/Log.h"
 #include "platform/PrintableText.h"
-#include "server/ConnectionStates.h"
 #include "server/NetServerEntity.h"
 #include "server/ServerAccess.h"
 #include "server/ServerApp.h"
@@ -51,14 +50,12 @@ namespace ServerNet {
 
 void CNetVersion::Process() {
   const uint32_t clientId = GetPeerId();
-  CConnectionStates* states = GetServerConnections();
   if (m_Version == PROTOCOL_VERSION) {
-    if (states != nullptr) states->SetVersionAccepted(clientId);
+    if (stNetClient* peer = GetPeer()) peer->m_VersionAccepted = 1;
     return;
   }
   LogPrint("Client version mismatch detected!\n");
   RemoveShipOf(clientId);
-  if (states != nullptr) states->Forget(clientId);
   if (CNetLibServer* net = GetServerNetLibServer()) net->GetClients().RemoveById(clientId);
 }
 
@@ -68,30 +65,31 @@ void CNetDisconnect::Process() {
   const uint32_t clientId = GetPeerId();
   LogPrint("Client disconnected, id: %d\n", static_cast<int>(clientId));
   RemoveShipOf(clientId);
-  if (CConnectionStates* states = GetServerConnections()) states->Forget(clientId);
 }
 
 void CNetLogin::Process() {
   CServerApp* server = GetRunningServer();
   CGameWorld* world = GetServerWorld();
   CNetLibServer* net = GetServerNetLibServer();
-  CConnectionStates* states = GetServerConnections();
   stNetClient* peer = GetPeer();
   const uint32_t clientId = GetPeerId();
-  if (server == nullptr || world == nullptr || states == nullptr || peer == nullptr) return;
+  if (server == nullptr || world == nullptr || peer == nullptr) return;
   // The password is read by nothing: the game has no accounts.
-  if (!states->IsVersionAccepted(clientId) || peer->m_DatagramConnected == 0) {
-    LogPrint("Login of client %u before its handshake ignored!\n", clientId);
+  if (peer->m_VersionAccepted == 0 || peer->m_DatagramConnected == 0) {
+    if (peer->m_Violations.Note(eNetViolation::EarlyLogin))
+      LogPrint("Login of client %u before its handshake ignored!\n", clientId);
+    return;
+  }
+  const std::string map(server->m_Params.map, strnlen(server->m_Params.map, sizeof(server->m_Params.map)));
+  if (CPlayerShipBase* existing = world->FindPlayer(clientId)) {
+    // One ship per connection: a repeated login is told about the ship it already has.
+    if (peer->m_Violations.Note(eNetViolation::RepeatedLogin))
+      LogPrint("Repeated login of client %u: it keeps its ship\n", clientId);
+    SendAuth(net, clientId, 1, existing->GetId(), map.c_str());
     return;
   }
   const std::string name = CutName(GetName(), GetNameCount());
   LogPrint("Auth message: %s\n", MakePrintable(name).c_str());
-  const std::string map(server->m_Params.map, strnlen(server->m_Params.map, sizeof(server->m_Params.map)));
-  if (CPlayerShipBase* existing = world->FindPlayer(clientId)) {
-    // One ship per connection: a repeated login is told about the ship it already has.
-    SendAuth(net, clientId, 1, existing->GetId(), map.c_str());
-    return;
-  }
   uint32_t config = m_ShipConfig;
   if (config >= CShipConfiguration::CONFIG_RECORDS) {
     LogPrint("Ship configuration %u of client %u is out of range, using 0\n", config, clientId);
@@ -107,6 +105,7 @@ void CNetLogin::Process() {
   ship->SetConfigId(config);
   ship->SetName(name.c_str());
   ship->SetPosition(stPosition{150.0f, 150.0f});
+  peer->m_LoggedIn = 1;
   SendAuth(net, clientId, 1, ship->GetId(), map.c_str());
 }
 

@@ -56,10 +56,9 @@ bool IsWouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK ||
 }  // namespace
 
 bool NetStartup() {
-  if (!g_Started) {
-    std::signal(SIGPIPE, SIG_IGN);
-    g_Started = true;
-  }
+  // Every call, not only the first: something may have restored the default action since.
+  std::signal(SIGPIPE, SIG_IGN);
+  g_Started = true;
   return true;
 }
 
@@ -132,6 +131,13 @@ bool NetConnect(NetSocket socket, const stNetAddress& address) {
   return true;
 }
 
+bool NetConnectNoWait(NetSocket socket, const stNetAddress& address) {
+  const sockaddr_in sa = ToSystem(address);
+  if (::connect(socket, reinterpret_cast<const sockaddr*>(&sa), sizeof(sa)) == 0) return true;
+  if (errno == EINPROGRESS || errno == EINTR) return true;
+  return Fail();
+}
+
 bool NetGetLocalAddress(NetSocket socket, stNetAddress* address) {
   sockaddr_in sa;
   std::memset(&sa, 0, sizeof(sa));
@@ -190,6 +196,40 @@ int NetRecvFrom(NetSocket socket, uint8_t* buffer, size_t capacity, stNetAddress
   if (sender) *sender = FromSystem(sa);
   if (fullLength) *fullLength = static_cast<size_t>(n);
   return static_cast<int>(static_cast<size_t>(n) < capacity ? static_cast<size_t>(n) : capacity);
+}
+
+int NetRecvDatagrams(NetSocket socket, stNetDatagram* datagrams, size_t count) {
+  thread_local std::vector<mmsghdr> headers;
+  thread_local std::vector<iovec> parts;
+  thread_local std::vector<sockaddr_in> senders;
+  if (count == 0) return 0;
+  headers.assign(count, mmsghdr{});
+  parts.resize(count);
+  senders.assign(count, sockaddr_in{});
+  for (size_t i = 0; i < count; ++i) {
+    parts[i].iov_base = datagrams[i].m_Data;
+    parts[i].iov_len = datagrams[i].m_Capacity;
+    headers[i].msg_hdr.msg_iov = &parts[i];
+    headers[i].msg_hdr.msg_iovlen = 1;
+    headers[i].msg_hdr.msg_name = &senders[i];
+    headers[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+  }
+  // MSG_TRUNC makes each length the datagram's full length, so a cut datagram is recognised.
+  int n = 0;
+  do {
+    n = ::recvmmsg(socket, headers.data(), static_cast<unsigned>(count), MSG_DONTWAIT | MSG_TRUNC, nullptr);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    Fail();
+    return IsWouldBlock(g_LastError) ? 0 : NET_FAILED;
+  }
+  for (int i = 0; i < n; ++i) {
+    stNetDatagram& d = datagrams[i];
+    d.m_FullLength = headers[i].msg_len;
+    d.m_Length = d.m_FullLength < d.m_Capacity ? d.m_FullLength : d.m_Capacity;
+    d.m_Sender = FromSystem(senders[i]);
+  }
+  return n;
 }
 
 int NetSend(NetSocket socket, const uint8_t* data, size_t length) {

@@ -15,7 +15,8 @@ constexpr NetSocket NET_NO_SOCKET = -1;
 
 constexpr int NET_ERROR_NOT_INITIALISED = 10093;
 
-// Prepares the process for sockets: SIGPIPE is ignored (sends also pass MSG_NOSIGNAL).
+// Prepares the process for sockets: SIGPIPE is ignored, on every call (sends also pass
+// MSG_NOSIGNAL).
 // Opening a socket before this fails with NET_ERROR_NOT_INITIALISED.
 bool NetStartup();
 bool NetIsStarted();
@@ -37,6 +38,9 @@ bool NetListen(NetSocket socket, int backlog);
 NetSocket NetAccept(NetSocket listener, stNetAddress* peer);
 // Stream sockets wait until the connection is made or refused; datagram sockets return at once.
 bool NetConnect(NetSocket socket, const stNetAddress& address);
+// Starts a connection without waiting for it: true when it is made or on its way (reads and
+// writes then find nothing to do until it is made; a refused one fails them).
+bool NetConnectNoWait(NetSocket socket, const stNetAddress& address);
 bool NetGetLocalAddress(NetSocket socket, stNetAddress* address);
 
 // True when a read would not block: data, end of stream or a pending error.
@@ -50,5 +54,16 @@ int NetRecv(NetSocket socket, uint8_t* buffer, size_t capacity);
 // Like NetRecv for a datagram socket. *fullLength is the datagram's real length, which
 // exceeds the capacity when the datagram was cut.
 int NetRecvFrom(NetSocket socket, uint8_t* buffer, size_t capacity, stNetAddress* sender, size_t* fullLength);
+// One datagram of a batch read, into a buffer of the caller's.
+struct stNetDatagram {
+  uint8_t* m_Data = nullptr;
+  size_t m_Capacity = 0;
+  size_t m_Length = 0;      // bytes stored
+  size_t m_FullLength = 0;  // the datagram's real length: above the capacity when it was cut
+  stNetAddress m_Sender;
+};
+// Reads up to count waiting datagrams in one call: how many were read (0 when none was
+// waiting), or NET_FAILED.
+int NetRecvDatagrams(NetSocket socket, stNetDatagram* datagrams, size_t count);
 // Bytes sent (possibly fewer than asked for on a stream), NET_WOULD_BLOCK or NET_FAILED.
 int NetSend(NetSocket socket, const uint8_t* data, size_t length);

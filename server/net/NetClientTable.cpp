@@ -1,5 +1,7 @@
 #include "server/net/NetClientTable.h"
 
+#include "platform/Clock.h"
+
 stNetClient* CNetClientTable::Add(NetSocket stream, const stNetAddress& address, bool& ok) {
   stNetClient** free = nullptr;
   for (Block& block : m_Blocks) {
@@ -16,6 +18,7 @@ stNetClient* CNetClientTable::Add(NetSocket stream, const stNetAddress& address,
   }
   stNetClient* client = new stNetClient;
   client->Init(m_NextId++, stream, address, ok);
+  client->m_AcceptedAt = GetTickCount();
   *free = client;
   m_ById[client->m_Id] = client;
   ++m_ClientCount;

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "net/NetMessages.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 
 CNetLibServer::~CNetLibServer() {
@@ -55,6 +56,12 @@ bool CNetLibServer::Accept() {
     NetClose(stream);
     return true;
   }
+  if (m_ConnectionsPerAddress > 0 && CountConnectionsFrom(peer) >= m_ConnectionsPerAddress) {
+    LogPrint("Connection limit of %u per address reached, connection from %s refused!\n", m_ConnectionsPerAddress,
+             NetIpText(peer).c_str());
+    NetClose(stream);
+    return true;
+  }
   bool ok = false;
   stNetClient* client = m_Clients.Add(stream, peer, ok);
   const uint16_t port = ok ? client->BindDatagram() : 0;
@@ -73,6 +80,7 @@ void CNetLibServer::Poll() {
   // descriptors, say) costs one call per poll instead of spinning.
   for (int i = 0; i < MAX_ACCEPTS_PER_POLL && m_Listener != NET_NO_SOCKET && NetPollReadable(m_Listener); ++i)
     if (!Accept()) break;
+  DropLateClients();
   // One readiness check for every socket; only those with something waiting are read.
   const size_t slots = m_Clients.GetBlockCount() * CNetClientTable::BLOCK_SIZE;
   m_PollSockets.assign(2 * slots, NET_NO_SOCKET);
@@ -101,9 +109,44 @@ void CNetLibServer::PollClient(size_t block, size_t slot, bool streamReadable, b
   stNetClient* client = m_Clients.GetSlot(block, slot);
   if (!client || client->m_Stream == NET_NO_SOCKET) return;
   if (!FlushPeer(client)) return;
+  client->m_Budget = m_MessageBudget;
   // Every read may drop the client (a read error, a closed stream, a handler removing it).
-  if (streamReadable) ReceiveAll(client, this, true);
-  if (datagramReadable && m_Clients.GetSlot(block, slot) == client) ReceiveAll(client, this, false);
+  // What the last poll had no budget for goes first.
+  if (streamReadable || client->m_StreamInLength > 0) ReceiveAll(client, this, true, streamReadable);
+  if (m_Clients.GetSlot(block, slot) == client && (datagramReadable || !client->m_HeldDatagrams.empty()))
+    ReceiveAll(client, this, false, datagramReadable);
+  if (m_Clients.GetSlot(block, slot) != client) return;
+  const bool exhausted = client->m_Budget == 0;
+  // The budget bounds what a poll reads; bytes dispatched by hand between polls are not read.
+  client->m_Budget = stNetClient::NO_BUDGET;
+  if (!exhausted) {
+    client->m_ExhaustedPolls = 0;
+  } else if (++client->m_ExhaustedPolls > DEFAULT_EXHAUSTED_LIMIT) {
+    LogPrint("Client %u sends more than %u messages per tick, dropping it!\n", client->m_Id, m_MessageBudget);
+    DropPeer(client->m_Id);
+  }
+}
+
+void CNetLibServer::DropLateClients() {
+  if (m_LoginDeadlineMs == 0) return;
+  const uint32_t now = GetTickCount();
+  for (size_t block = 0; block < m_Clients.GetBlockCount(); ++block)
+    for (size_t slot = 0; slot < CNetClientTable::BLOCK_SIZE; ++slot) {
+      stNetClient* client = m_Clients.GetSlot(block, slot);
+      if (!client || client->m_LoggedIn || now - client->m_AcceptedAt <= m_LoginDeadlineMs) continue;
+      // No ship and no game state to undo: it goes like a version mismatch, without a disconnect.
+      LogPrint("Client %u did not log in within %u ms, dropped!\n", client->m_Id, m_LoginDeadlineMs);
+      m_Clients.Remove(client);
+    }
+}
+
+size_t CNetLibServer::CountConnectionsFrom(const stNetAddress& address) const {
+  size_t count = 0;
+  for (size_t block = 0; block < m_Clients.GetBlockCount(); ++block)
+    for (size_t slot = 0; slot < CNetClientTable::BLOCK_SIZE; ++slot)
+      if (const stNetClient* client = m_Clients.GetSlot(block, slot); client && client->m_PeerAddress.SameIp(address))
+        ++count;
+  return count;
 }
 
 void CNetLibServer::Send(INetMessage* message) {

@@ -13,10 +13,22 @@
 // the client reached us on, port P chosen by the system; send the port message (11, P) on the
 // stream. The client's 0C 00 arrives on the socket bound to P: when it comes from the IP of
 // the client's stream connection, that socket is connected to its source and 12 is echoed on
-// the stream. Until then the client's datagram socket dispatches kind 12 only.
+// the stream. Until then the client's datagram socket dispatches kind 12 only. Later
+// acknowledgements are ignored: the socket is connected, and the echo went on the stream.
+//
+// What a stranger may cost: each client dispatches at most its message budget per poll (the
+// rest waits, in order), and one that uses it all up for too many polls in a row is dropped;
+// a connection that has not logged in within the login deadline is dropped; one address holds
+// at most so many connections. The server application sets the last two; a bare NetLib
+// server has neither.
 class CNetLibServer : public CNetLib {
  public:
   static constexpr uint32_t DEFAULT_MAX_CLIENTS = 64;
+  // Messages a client may have dispatched per poll: far above what a player sends in a tick
+  // (an input per frame and a few entity requests).
+  static constexpr uint32_t DEFAULT_MESSAGE_BUDGET = 256;
+  // Polls in a row with the whole budget used before the client is dropped (about 5 s).
+  static constexpr uint32_t DEFAULT_EXHAUSTED_LIMIT = 150;
   // A score list of 128 entries would no longer fit a 1024-byte message.
   static constexpr uint32_t MAX_CLIENTS_LIMIT = 127;
   static constexpr int MAX_ACCEPTS_PER_POLL = 16;
@@ -27,8 +39,8 @@ class CNetLibServer : public CNetLib {
 
   // Opens, binds (any local address) and listens on port; 0 takes a free port (see GetPort).
   bool Listen(uint16_t port);
-  // Accepts waiting connections, then reads every client, then flushes (what handlers sent
-  // leaves within the same poll).
+  // Accepts waiting connections, drops those past the login deadline, then reads every
+  // client within its budget, then flushes (what handlers sent leaves within the same poll).
   void Poll() override;
   // Holds the message for the client whose id is the message's peer id, until the next
   // Flush or Poll; nothing when that client is gone.
@@ -46,6 +58,16 @@ class CNetLibServer : public CNetLib {
   // Connections beyond this many clients are closed at once; at most MAX_CLIENTS_LIMIT.
   void SetMaxClients(uint32_t count);
   uint32_t GetMaxClients() const { return m_MaxClients; }
+  // Milliseconds from accept by which a client must have logged in (stNetClient::m_LoggedIn);
+  // 0: no deadline.
+  void SetLoginDeadline(uint32_t ms) { m_LoginDeadlineMs = ms; }
+  uint32_t GetLoginDeadline() const { return m_LoginDeadlineMs; }
+  // Connections one IP address may hold at once; 0: any number.
+  void SetConnectionsPerAddress(uint32_t count) { m_ConnectionsPerAddress = count; }
+  uint32_t GetConnectionsPerAddress() const { return m_ConnectionsPerAddress; }
+  // At least 1 message per poll.
+  void SetMessageBudget(uint32_t messages) { m_MessageBudget = messages > 0 ? messages : 1; }
+  uint32_t GetMessageBudget() const { return m_MessageBudget; }
 
   CNetClientTable& GetClients() { return m_Clients; }
   const CNetClientTable& GetClients() const { return m_Clients; }
@@ -56,10 +78,16 @@ class CNetLibServer : public CNetLib {
 
  private:
   void PollClient(size_t block, size_t slot, bool streamReadable, bool datagramReadable);
+  // Removes, with one line each, the clients that have not logged in by the deadline.
+  void DropLateClients();
+  size_t CountConnectionsFrom(const stNetAddress& address) const;
 
   CNetClientTable m_Clients;
   NetSocket m_Listener = NET_NO_SOCKET;
   uint32_t m_MaxClients = DEFAULT_MAX_CLIENTS;
+  uint32_t m_LoginDeadlineMs = 0;
+  uint32_t m_ConnectionsPerAddress = 0;
+  uint32_t m_MessageBudget = DEFAULT_MESSAGE_BUDGET;
   // Poll's readiness check: stream and datagram socket of each slot, in slot order.
   std::vector<NetSocket> m_PollSockets;
   std::vector<uint8_t> m_PollReadable;

@@ -26,13 +26,17 @@ void CNetMsgPortAckServer::Process() {
   CNetLib* owner = GetOwner();
   if (!client || !owner) return;
   if (!CameByDatagram()) {
-    LogPrint("Ignored port acknowledgement of client %u: not a datagram!\n", client->m_Id);
+    if (client->m_Violations.Note(eNetViolation::StreamAck))
+      LogPrint("Ignored port acknowledgement of client %u: not a datagram!\n", client->m_Id);
     return;
   }
+  // Once connected, the socket hears only the client's own port, and the echo went on the
+  // stream, which loses nothing: a repeat needs no answer.
+  if (client->m_DatagramConnected) return;
   // Only the client's own machine may complete its handshake.
   if (!GetSender().SameIp(client->m_PeerAddress)) return;
   if (!NetConnect(client->m_Datagram, GetSender())) {
-    LogPrint("Socket error: %d\n", NetLastError());
+    if (client->m_Violations.Note(eNetViolation::HandshakeConnect)) LogPrint("Socket error: %d\n", NetLastError());
     return;
   }
   client->m_DatagramConnected = 1;

@@ -178,10 +178,12 @@ TEST_F(Dispatch, CorruptedDatagramDropsTheRestOfIt) {
   EXPECT_EQ(log.Count("Corrupted packet found!\n"), 1u);
   EXPECT_EQ(Ids(), (std::vector<uint16_t>{NETMSG_ENTITY_DEATH}));
   EXPECT_EQ(m_Lib.DropCount(), 0);
-  // A datagram cut inside a message is corrupt too: it will never get the rest.
+  // A datagram cut inside a message is corrupt too: it will never get the rest. The peer's
+  // second corrupt datagram is counted, not printed.
   const auto death = Death(3);
   m_Lib.Feed({death.begin(), death.end() - 1}, false);
-  EXPECT_EQ(log.Count("Corrupted packet found!\n"), 2u);
+  EXPECT_EQ(log.Count("Corrupted packet found!\n"), 1u);
+  EXPECT_EQ(m_Lib.Peer()->m_Violations.Count(eNetViolation::CorruptDatagram), 2u);
 }
 
 TEST_F(Dispatch, CorruptedStreamDropsThePeer) {
@@ -221,7 +223,9 @@ TEST_F(Dispatch, LocalKindsFromASocketAreIgnored) {
   m_Lib.Feed(Concat({{0x03, 0x00}, Death(2)}), false);
   EXPECT_EQ(Ids(), (std::vector<uint16_t>{NETMSG_ENTITY_DEATH, NETMSG_ENTITY_DEATH}));
   EXPECT_EQ(m_Lib.DropCount(), 0);
-  EXPECT_EQ(log.Count("Ignored local message"), 3u);
+  // One line for the peer's first, a count for the rest.
+  EXPECT_EQ(log.Count("Ignored local message"), 1u);
+  EXPECT_EQ(m_Lib.Peer()->m_Violations.Count(eNetViolation::LocalKind), 3u);
 }
 
 TEST_F(Dispatch, MessageWithoutFieldsAdvancesTwoBytes) {
@@ -281,3 +285,100 @@ TEST_F(Dispatch, AMessageDispatchedInsideAHandlerOfItsKindHasAnObjectOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint32_t> DeathIds() {
+  std::vector<uint32_t> ids;
+  for (const auto& d : Dispatched())
+    if (d.m_Id == NETMSG_ENTITY_DEATH) ids.push_back(NetReadU32(d.m_Bytes.data() + 2));
+  return ids;
+}
+
+std::vector<uint8_t> Deaths(uint32_t from, uint32_t to) {
+  std::vector<uint8_t> all;
+  for (uint32_t i = from; i <= to; ++i) {
+    const auto one = Death(i);
+    all.insert(all.end(), one.begin(), one.end());
+  }
+  return all;
+}
+
+std::vector<uint32_t> Range(uint32_t from, uint32_t to) {
+  std::vector<uint32_t> ids;
+  for (uint32_t i = from; i <= to; ++i) ids.push_back(i);
+  return ids;
+}
+
+}  // namespace
+
+TEST_F(Dispatch, WhatTheBudgetDoesNotCoverWaitsInOrder) {
+  for (bool stream : {true, false}) {
+    SCOPED_TRACE(stream ? "stream" : "datagram");
+    CTestLib lib;
+    RegisterTestReceivers(lib);
+    Dispatched().clear();
+    stNetClient* peer = lib.Peer();
+    // Budget 3: of two reads of five messages each, three go now, the rest in later polls.
+    peer->m_Budget = 3;
+    lib.Feed(Deaths(1, 5), stream);
+    lib.Feed(Deaths(6, 10), stream);
+    EXPECT_EQ(DeathIds(), Range(1, 3));
+    EXPECT_EQ(peer->m_Budget, 0u);
+    if (!stream) {
+      ASSERT_EQ(peer->m_HeldDatagrams.size(), 2u);
+      EXPECT_EQ(peer->m_HeldDatagrams.front().m_Sender, Loopback(4242));
+    }
+    for (uint32_t poll = 1; poll <= 3; ++poll) {
+      peer->m_Budget = 3;
+      lib.ReceiveAll(peer, &lib, stream, false);
+      EXPECT_EQ(DeathIds(), Range(1, 3 + 3 * poll > 10 ? 10 : 3 + 3 * poll)) << poll;
+    }
+    EXPECT_EQ(peer->m_Budget, 2u);
+    EXPECT_TRUE(peer->m_HeldDatagrams.empty());
+    EXPECT_EQ(peer->m_StreamInLength, 0u);
+    EXPECT_EQ(lib.DropCount(), 0);
+  }
+}
+
+TEST_F(Dispatch, AnEmptyDatagramCostsOneUnitAndAViolationOneMessage) {
+  stNetClient* peer = m_Lib.Peer();
+  peer->m_Budget = 4;
+  CLogCapture log;
+  m_Lib.Feed({}, false);
+  m_Lib.Feed({0x0E}, false);
+  m_Lib.Feed({0x02, 0x00, 0x02, 0x00}, false);
+  EXPECT_EQ(peer->m_Budget, 0u);
+  EXPECT_EQ(log.Count("Ignored local message"), 1u);
+  // Now even a valid message waits.
+  m_Lib.Feed(Death(1), false);
+  EXPECT_TRUE(Dispatched().empty());
+  EXPECT_EQ(peer->m_HeldDatagrams.size(), 1u);
+}
+
+TEST_F(Dispatch, DatagramsAreNotSentBeforeTheSocketIsConnected) {
+  NetStartup();
+  CLogCapture log;
+  stNetClient* peer = m_Lib.Peer();
+  peer->m_Datagram = NetOpenDatagram();
+  ASSERT_NE(peer->m_Datagram, NET_NO_SOCKET);
+  TNetEntityInfo<CNetMsgNone> info;
+  m_Lib.SendTo(&info, peer);
+  EXPECT_EQ(peer->m_DatagramOut.Pending(), 0u);
+  EXPECT_TRUE(m_Lib.FlushPeer(peer));
+  EXPECT_EQ(log.Text(), "") << "no send, so no failed send either";
+  peer->m_DatagramConnected = 1;
+  m_Lib.SendTo(&info, peer);
+  EXPECT_GT(peer->m_DatagramOut.Pending(), 0u);
+  peer->m_DatagramOut.Clear();
+  NetClose(peer->m_Datagram);
+  peer->m_Datagram = NET_NO_SOCKET;
+}
+
+TEST_F(Dispatch, APeerThatGoesTellsHowManyViolationsWereNotPrinted) {
+  CLogCapture log;
+  for (int i = 0; i < 5; ++i) m_Lib.Feed({0x02, 0x00, 0x63, 0x00}, false);
+  EXPECT_EQ(log.Count("\n"), 2u) << log.Text();
+  m_Lib.DropPeer(7);
+  EXPECT_EQ(log.Count("Peer 7: 8 more protocol violations ignored\n"), 1u) << log.Text();
+}

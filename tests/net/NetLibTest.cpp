@@ -225,17 +225,19 @@ TEST(NetHandshake, AcknowledgementCountsOnlyFromTheClientsIpAndDatagram) {
   ASSERT_TRUE(PumpUntil([&] { sides.m_Server.Poll(); }, [&] { return sides.CountFrom(NETMSG_CLIENT_INPUT, true) > 0; }));
   EXPECT_EQ(sides.CountFrom(NETMSG_CLIENT_INPUT, true), 1u);
 
-  // A repeated acknowledgement is answered again.
+  // A repeated acknowledgement is not answered: the echo went on the stream, which loses
+  // nothing. (The input after it shows it was read.)
   RawSendAll(own, {0x0C, 0x00});
-  ASSERT_TRUE(PumpUntil([&] { sides.m_Server.Poll(); }, [&] { return NetPollReadable(stream); }));
-  EXPECT_EQ(Hex(RawRead(stream, 2)), "0C 00");
+  RawSendAll(own, inputBytes);
+  ASSERT_TRUE(PumpUntil([&] { sides.m_Server.Poll(); }, [&] { return sides.CountFrom(NETMSG_CLIENT_INPUT, true) == 2; }));
+  EXPECT_TRUE(RawRead(stream).empty());
 
   // An oversized datagram is discarded whole.
   std::vector<uint8_t> big;
   while (big.size() < 1100) big.insert(big.end(), inputBytes.begin(), inputBytes.end());
   RawSendAll(own, big);
   ASSERT_TRUE(PumpUntil([&] { sides.m_Server.Poll(); }, [&] { return log.Contains("Oversized datagram"); }));
-  EXPECT_EQ(sides.CountFrom(NETMSG_CLIENT_INPUT, true), 1u);
+  EXPECT_EQ(sides.CountFrom(NETMSG_CLIENT_INPUT, true), 2u);
   NetClose(stranger);
   NetClose(own);
   NetClose(stream);

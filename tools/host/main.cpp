@@ -1,5 +1,6 @@
 // server_host: runs a game server without a window, through the server library's API only.
 //   server_host [-port N] [-area_test] [-map NAME] [-ai COUNT]
+// The sector grid is always built; -area_test is accepted for the same.
 // Start it from a folder beside the data folder (build/bin), like the client: the server
 // changes to "../data". SIGINT or SIGTERM ends it after the tick in progress.
 #include <csignal>
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
   }
   std::strncpy(params->map, map, sizeof(params->map) - 1);
   server->ParseCmdLine(argv, argc, params);
+  // Replication needs the sector grid: without it nobody is sent anything. The hosted server
+  // always builds it too; -area_test is still accepted.
+  params->area_test = 1;
   InstallStopHandlers();
   if (!server->Load(params)) {
     LogPrint("Unable to load server!\n");

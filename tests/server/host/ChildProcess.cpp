@@ -12,6 +12,16 @@
 CChildProcess::CChildProcess(const std::string& program, const std::vector<std::string>& args,
                              const std::string& workDir, const std::string& outputFile)
     : m_OutputFile(outputFile) {
+  Start(program, args, workDir, outputFile, -1);
+}
+
+CChildProcess::CChildProcess(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& workDir, int outputFd) {
+  Start(program, args, workDir, "", outputFd);
+}
+
+void CChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& workDir, const std::string& outputFile, int outputFd) {
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -19,14 +29,20 @@ CChildProcess::CChildProcess(const std::string& program, const std::vector<std::
   argv.push_back(nullptr);
   m_Pid = fork();
   if (m_Pid == 0) {
-    const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = outputFd >= 0 ? outputFd : open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || chdir(workDir.c_str()) != 0) _exit(126);
     dup2(out, 1);
     dup2(out, 2);
-    close(out);
+    if (out > 2) close(out);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+}
+
+bool CChildProcess::HasEnded() {
+  if (m_Pid <= 0 || m_Ended) return true;
+  if (waitpid(m_Pid, &m_Status, WNOHANG) == m_Pid) m_Ended = true;
+  return m_Ended;
 }
 
 CChildProcess::~CChildProcess() {
@@ -42,18 +58,10 @@ void CChildProcess::Signal(int signal) const {
 
 bool CChildProcess::Wait(int timeoutMs, int* exitCode) {
   if (m_Pid <= 0) return false;
-  for (int waited = 0; !m_Ended && waited <= timeoutMs; waited += 10) {
-    int status = 0;
-    const pid_t r = waitpid(m_Pid, &status, WNOHANG);
-    if (r == m_Pid) {
-      m_Ended = true;
-      if (!WIFEXITED(status)) return false;
-      if (exitCode != nullptr) *exitCode = WEXITSTATUS(status);
-      return true;
-    }
-    usleep(10000);
-  }
-  return false;
+  for (int waited = 0; !HasEnded() && waited <= timeoutMs; waited += 10) usleep(10000);
+  if (!m_Ended || !WIFEXITED(m_Status)) return false;
+  if (exitCode != nullptr) *exitCode = WEXITSTATUS(m_Status);
+  return true;
 }
 
 std::string CChildProcess::Output() const {

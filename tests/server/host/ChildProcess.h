@@ -10,11 +10,16 @@ class CChildProcess {
  public:
   CChildProcess(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
                 const std::string& outputFile);
+  // Standard output and error go to the descriptor (which stays the caller's) instead.
+  CChildProcess(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
+                int outputFd);
   ~CChildProcess();
   CChildProcess(const CChildProcess&) = delete;
   CChildProcess& operator=(const CChildProcess&) = delete;
 
   bool Started() const { return m_Pid > 0; }
+  // Whether it has ended (without waiting).
+  bool HasEnded();
   void Signal(int signal) const;
   // Waits up to timeoutMs for the end; true with the exit code when it ended normally.
   bool Wait(int timeoutMs, int* exitCode);
@@ -23,7 +28,11 @@ class CChildProcess {
   std::string WaitForLine(const std::string& text, int timeoutMs) const;
 
  private:
+  void Start(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
+             const std::string& outputFile, int outputFd);
+
   pid_t m_Pid = -1;
   bool m_Ended = false;
+  int m_Status = 0;
   std::string m_OutputFile;
 };

@@ -12,6 +12,7 @@
 
 #include "core/ShipConfiguration.h"
 #include "server/ServerApp.h"
+#include "tests/server/host/BotSummary.h"
 #include "tests/server/host/ChildProcess.h"
 #include "tests/server/support/ServerTestDir.h"
 #include "tools/mapwriter/MapWriter.h"
@@ -95,24 +96,6 @@ TEST(HostLibraryTest, AHostedLoadLeavesTheProgramsOwnTablesAlone) {
   g_pServerApp = nullptr;
 }
 
-// Fields of a bot's summary line "bot NAME: key value key value ...".
-std::string Field(const std::string& output, const std::string& bot, const std::string& key) {
-  std::istringstream lines(output);
-  std::string line;
-  const std::string head = "bot " + bot + ": ";
-  while (std::getline(lines, line)) {
-    if (line.compare(0, head.size(), head) != 0) continue;
-    std::istringstream words(line.substr(head.size()));
-    std::string word;
-    while (words >> word) {
-      std::string value;
-      if (!(words >> value)) break;
-      if (word == key) return value;
-    }
-  }
-  return "";
-}
-
 TEST(HostProcessTest, TwoBotsPlayAGameAndTheHostStopsOnSigterm) {
   CServerTestDir dir;
   dir.WriteDefaultConfig();
@@ -142,11 +125,11 @@ TEST(HostProcessTest, TwoBotsPlayAGameAndTheHostStopsOnSigterm) {
   const std::string r = runner.Output();
   for (const auto& [name, out] : {std::pair{"hunter", h}, std::pair{"runner", r}}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(Field(out, name, "logged_in"), "1") << out;
-    EXPECT_EQ(Field(out, name, "seen_other_player"), "1") << out;
-    EXPECT_NE(Field(out, name, "seen_projectiles"), "0") << out;
-    EXPECT_NE(Field(out, name, "max_score"), "0") << out;
-    EXPECT_EQ(Field(out, name, "disconnected"), "0") << out;
+    EXPECT_EQ(BotField(out, name, "logged_in"), "1") << out;
+    EXPECT_EQ(BotField(out, name, "seen_other_player"), "1") << out;
+    EXPECT_NE(BotField(out, name, "seen_projectiles"), "0") << out;
+    EXPECT_NE(BotField(out, name, "max_score"), "0") << out;
+    EXPECT_EQ(BotField(out, name, "disconnected"), "0") << out;
   }
   const std::string hostOutput = host.Output();
   EXPECT_NE(hostOutput.find("Auth message: hunter"), std::string::npos);
