@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/sdl/QuitSignals.h"
 
 namespace {
 constexpr int START_WIDTH = 800;
@@ -154,6 +155,7 @@ void CDisplay::Shutdown() {
 }
 
 bool CDisplay::PumpEvents() {
+  if (WasQuitSignalled()) PostQuit(0);
   if (m_QuitPending) return false;
   if (!m_VideoStarted) return true;
   SDL_Event event;
@@ -162,7 +164,7 @@ bool CDisplay::PumpEvents() {
       m_QuitPending = true;
       return false;
     }
-    if (m_OnMessage) m_OnMessage(event);
+    if (m_OnMessage) m_OnMessage(CWindowEvent(event));
     if (m_QuitPending) return false;
   }
   return true;
