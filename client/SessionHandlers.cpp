@@ -1,6 +1,7 @@
 // The client's handlers of the session messages: version, connect, disconnect, login answer,
 // scores, events, energy and round state.
 #include <cmath>
+#include <string>
 
 #include "client/ClientApp.h"
 #include "client/ClientGlobals.h"
@@ -52,8 +53,11 @@ void CNetAuth::Process() {
   else
     LogPrint("Rejected map name from the server!\n");
   // Without its arena the game would show a black field and no own ship.
-  if (!loaded && InSession())
-    g_pClientApp->ReturnToMenu("Unable to load the map " + MakePrintable(map != nullptr ? map : "") + "!");
+  if (!loaded && InSession()) {
+    const std::string text = "Unable to load the map " + MakePrintable(map != nullptr ? map : "") + "!";
+    LogPrint("%s\n", text.c_str());
+    g_pClientApp->ReturnToMenu(text);
+  }
   g_pEventDispatcher->Dispatch(stGameEvent(kGameStartEvent, 0, stGameEvent::DEFAULT_B));
 }
 

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/sdl/QuitSignals.h"
@@ -16,10 +19,24 @@ CDisplay::CDisplay() = default;
 
 CDisplay::~CDisplay() { Shutdown(); }
 
+bool IsHeadlessVideoDriver(const char* driver) {
+  return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0 ||
+                               std::strcmp(driver, "evdev") == 0);
+}
+
 bool CDisplay::Init() {
   if (m_VideoStarted) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogPrint("Unable to start the video system: %s\n", SDL_GetError());
+    return false;
+  }
+  // Without a display SDL falls back to a driver that shows nothing; only a caller who asks for
+  // one by name (tests, tools) gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (IsHeadlessVideoDriver(driver) && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+    LogPrint("No display to show the window on (video driver %s)\n", driver);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   m_VideoStarted = true;

@@ -102,6 +102,9 @@ class CDisplay {
 // The process's display (there is one window per run).
 CDisplay& GetDisplay();
 
+// Video drivers that show nothing to anyone: SDL's stand-ins when there is no display.
+bool IsHeadlessVideoDriver(const char* driver);
+
 // Puts a window and its renderer into a mode: windowed at W x H, or desktop full screen with a
 // back buffer of W x H. False (with a diagnostic) when SDL refuses.
 bool ApplyWindowMode(WindowHandle window, CRenderDevice* device, bool windowed, int width, int height);

@@ -37,18 +37,25 @@ class CScopedEnv {
 
 std::string ProgramDir() { return std::filesystem::path(BRAWL_CLIENT_PROGRAM).parent_path().string(); }
 
+// As a player would start it from a text console or a remote shell: no driver asked for, no
+// display to be found (SDL then falls back to a driver that shows nothing), or a driver that
+// cannot start.
 TEST(ClientProgram, WithoutADisplayItSaysSoAndEndsWithAFailure) {
-  CTempDir dir;
-  CScopedEnv video("SDL_VIDEODRIVER", "x11");
-  CScopedEnv display("DISPLAY", nullptr);
-  CScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-  CScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-  CChildProcess client(BRAWL_CLIENT_PROGRAM, {}, ProgramDir(), dir.File("out.txt"));
-  ASSERT_TRUE(client.Started());
-  int code = 0;
-  ASSERT_TRUE(client.Wait(20000, &code)) << client.Output();
-  EXPECT_EQ(code, 1);
-  EXPECT_NE(client.Output().find("Unable to open the window!"), std::string::npos) << client.Output();
+  for (const char* driver : {static_cast<const char*>(nullptr), "x11"}) {
+    SCOPED_TRACE(driver != nullptr ? driver : "(none)");
+    CTempDir dir;
+    CScopedEnv video("SDL_VIDEODRIVER", driver);
+    CScopedEnv display("DISPLAY", nullptr);
+    CScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    CScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path().c_str());  // no compositor's socket there
+    CScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    CChildProcess client(BRAWL_CLIENT_PROGRAM, {}, ProgramDir(), dir.File("out.txt"));
+    ASSERT_TRUE(client.Started());
+    int code = 0;
+    ASSERT_TRUE(client.Wait(20000, &code)) << client.Output();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(client.Output().find("Unable to open the window!"), std::string::npos) << client.Output();
+  }
 }
 
 TEST(ClientProgram, SigintAndSigtermEndIt) {
