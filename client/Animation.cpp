@@ -125,10 +125,15 @@ CAnimationSet::~CAnimationSet() {
 }
 
 bool CAnimationSet::Select(const std::string& animationName) {
-  const auto found = m_Animations.find(animationName);
-  if (found == m_Animations.end()) return false;
-  m_pCurrent = found->second;
+  CAnimation* found = Find(animationName);
+  if (found == nullptr) return false;
+  m_pCurrent = found;
   return true;
+}
+
+CAnimation* CAnimationSet::Find(const std::string& animationName) const {
+  const auto found = m_Animations.find(animationName);
+  return found != m_Animations.end() ? found->second : nullptr;
 }
 
 CTexture* CAnimationSet::GetFrame(int32_t* frameIndex, int32_t* tickCounter, int32_t* loopCounter) const {

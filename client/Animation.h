@@ -59,6 +59,8 @@ class CAnimationSet {
 
   // Makes the named animation current; false (current unchanged) when the set has none of that name.
   bool Select(const std::string& animationName);
+  // The named animation, or null; the current one stays.
+  CAnimation* Find(const std::string& animationName) const;
   // The current animation's frame; null when there is none.
   CTexture* GetFrame(int32_t* frameIndex, int32_t* tickCounter, int32_t* loopCounter) const;
   CAnimation* GetCurrent() const { return m_pCurrent; }

@@ -23,7 +23,7 @@ CAnimationSet* CAssetCache::GetAnimationSet(const char* name) {
   if (name == nullptr) return nullptr;
   auto found = m_AnimationSets.find(name);
   if (found != m_AnimationSets.end()) return found->second;
-  if (!LoadAnimationSet(name)) return nullptr;
+  if (m_MissingSets.count(name) != 0 || !LoadAnimationSet(name)) return nullptr;
   return m_AnimationSets[name];
 }
 
@@ -32,8 +32,10 @@ bool CAssetCache::LoadAnimationSet(const char* name) {
   auto* set = new CAnimationSet(name, m_Loader);
   if (!set->IsLoaded()) {
     delete set;
+    m_MissingSets.insert(name);
     return false;
   }
+  m_MissingSets.erase(name);
   CAnimationSet*& slot = m_AnimationSets[name];
   delete slot;
   slot = set;
@@ -82,6 +84,7 @@ CTexture* CAssetCache::GetTextureByIndex(int index) const {
 void CAssetCache::DeleteAnimations() {
   for (auto& entry : m_AnimationSets) delete entry.second;
   m_AnimationSets.clear();
+  m_MissingSets.clear();
   for (auto& entry : m_TileAnimations) delete entry.second;
   m_TileAnimations.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "client/Animation.h"
@@ -21,16 +22,20 @@ class CAssetCache {
   static AnimationTextureLoader LoadThroughDraw2D();
 
   // The set of that name, loaded on first use (from "animations.eas"); null for a null name or
-  // a set that does not load (it is not kept, so the next request reads the file again).
+  // a set that does not load. A set that did not load is not kept, and not looked for again
+  // until the animations are deleted: entities are drawn every frame, the file is not read then.
   CAnimationSet* GetAnimationSet(const char* name);
   bool LoadAnimationSet(const char* name);
   // The same for tile animations ("tileanimations.eas"); a created one is kept even unloaded.
   CAnimation* GetTileAnimation(const char* name);
   bool LoadTileAnimation(const char* name);
 
-  // Named textures, null values allowed. A texture replaced under its name is released.
+  // Named textures, null values allowed (an image that could not be loaded). A texture
+  // replaced under its name is released.
   void AddTexture(const std::string& name, CTexture* texture);
   CTexture* FindTexture(const std::string& name) const;
+  // Whether the name is stored, also with a null texture.
+  bool HasTexture(const std::string& name) const { return m_Textures.count(name) != 0; }
 
   // The tile images: an array made with new[] of count entries (null entries allowed), owned.
   void SetTextureArray(CTexture** array, int count);
@@ -44,6 +49,7 @@ class CAssetCache {
  private:
   AnimationTextureLoader m_Loader;
   std::map<std::string, CAnimationSet*> m_AnimationSets;
+  std::set<std::string> m_MissingSets;
   std::map<std::string, CAnimation*> m_TileAnimations;
   std::map<std::string, CTexture*> m_Textures;
   CTexture** m_TextureArray = nullptr;

@@ -42,13 +42,13 @@ bool CAudioPlayer::Init() {
     m_pDispatcher = g_pEventDispatcher;
   for (uint16_t type = EV_WALL_HIT; type <= kEntityAppearedEvent; ++type) Subscribe(type);
 
-  if (!m_System.Init(VIRTUAL_CHANNELS)) return false;
+  if (!m_System.Init(VIRTUAL_CHANNELS, RESERVED_CHANNELS)) return false;
   m_Channels.assign(CHANNEL_SLOTS, stSoundChannel());
   LoadSounds(LOAD_EFFECTS);
   LoadSounds(LOAD_GAME_THEME);
   LoadSounds(LOAD_MENU_THEME);
   if (CSound* menu = GetMusic(kMenuThemeIndex))
-    m_System.PlaySound(CSoundSystem::kChannelReuse, menu, false, &m_Channels[MUSIC_SLOT]);
+    m_System.PlaySound(ReservedChannelOf(MUSIC_SLOT), menu, false, &m_Channels[MUSIC_SLOT]);
   m_MusicState = MUSIC_MENU;
   m_Active = 1;
   return true;
@@ -132,6 +132,16 @@ void CAudioPlayer::HandleEvent() {
   }
 }
 
+int CAudioPlayer::ReservedChannelOf(size_t slot) {
+  switch (slot) {
+    case MUSIC_SLOT: return 0;
+    case DAMAGE_SLOT: return 1;
+    case DEATH_SLOT: return 2;
+    case SPAWN_SLOT: return 3;
+    default: return -1;
+  }
+}
+
 int CAudioPlayer::EffectForEntityType(int32_t type) {
   switch (type) {
     case ET_CANNON:
@@ -156,7 +166,11 @@ int CAudioPlayer::EffectForEntityType(int32_t type) {
 float CAudioPlayer::PlaySound(int slot, CSound* sound) {
   const bool slotted = slot >= 0 && static_cast<size_t>(slot) < m_Channels.size();
   stSoundChannel channel = slotted ? m_Channels[slot] : stSoundChannel();
-  const int index = channel.IsNone() ? CSoundSystem::kChannelFree : CSoundSystem::kChannelReuse;
+  // A slot plays on its own channel, cutting what that played; other plays take a free one.
+  const int reserved = slotted ? ReservedChannelOf(static_cast<size_t>(slot)) : -1;
+  const int index = reserved >= 0                   ? reserved
+                    : slotted && !channel.IsNone() ? CSoundSystem::kChannelReuse
+                                                   : CSoundSystem::kChannelFree;
   const float volume = m_Distance > 0.0f ? FULL_VOLUME_DISTANCE / m_Distance : 1.0f;
   if (sound == nullptr) return volume;
   m_System.PlaySound(index, sound, false, &channel);
@@ -184,5 +198,5 @@ void CAudioPlayer::UpdateMusicQueue() {
   if (m_System.GetPosition(m_Channels[MUSIC_SLOT]) > MUSIC_START_WINDOW_MS) return;
   CSound* next = m_MusicQueue.front();
   m_MusicQueue.pop_front();
-  if (next != nullptr) m_System.PlaySound(CSoundSystem::kChannelFree, next, false, &m_Channels[MUSIC_SLOT]);
+  if (next != nullptr) m_System.PlaySound(ReservedChannelOf(MUSIC_SLOT), next, false, &m_Channels[MUSIC_SLOT]);
 }

@@ -20,6 +20,9 @@ class CAudioPlayer : public CEventListener {
   static constexpr size_t DAMAGE_SLOT = 9;
   static constexpr size_t DEATH_SLOT = 10;
   static constexpr size_t SPAWN_SLOT = 11;
+  // The slots' own mixer channels, never taken by the free plays, so the music and these
+  // effects always get one.
+  static constexpr int RESERVED_CHANNELS = 4;
   static constexpr int32_t MUSIC_MENU = 8;
   static constexpr int32_t MUSIC_GAME = 2;
   // A queued theme starts while the music slot is within its first this many milliseconds.
@@ -63,6 +66,8 @@ class CAudioPlayer : public CEventListener {
 
   // The effect an appearing entity of that type makes, or EFFECT_NONE.
   static int EffectForEntityType(int32_t type);
+  // The reserved mixer channel of a channel slot (music, damage, death, spawn), or -1.
+  static int ReservedChannelOf(size_t slot);
 
   bool IsActive() const { return m_Active != 0; }
   int32_t GetMusicState() const { return m_MusicState; }

@@ -32,6 +32,11 @@ int32_t TruncateCoordinate(float value) {
   return static_cast<int32_t>(value);
 }
 
+void SpriteTopLeft(float x, float y, int32_t width, int32_t height, int32_t* left, int32_t* top) {
+  *left = Saturate(static_cast<int64_t>(TruncateCoordinate(x)) - width / 2);
+  *top = Saturate(static_cast<int64_t>(TruncateCoordinate(y)) - height / 2);
+}
+
 void ClampCameraCentre(int32_t& x, int32_t& y, int viewWidth, int viewHeight, int mapWidth, int mapHeight) {
   const int64_t halfW = viewWidth / 2;
   const int64_t halfH = viewHeight / 2;

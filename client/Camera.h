@@ -9,6 +9,10 @@
 // (NaN gives 0), so a wild position cannot overflow the screen arithmetic.
 int32_t TruncateCoordinate(float value);
 
+// The top-left corner of a sprite of width x height centred on the world position (x, y),
+// saturated like the coordinates themselves.
+void SpriteTopLeft(float x, float y, int32_t width, int32_t height, int32_t* left, int32_t* top);
+
 // Keeps a view of W x H inside the arena of mapWidth x mapHeight tiles, which may be
 // overshot by the heads-up display bar at the bottom. Left, right, top, bottom in that order:
 // a map smaller than the view ends up on the right and bottom limits.

@@ -91,11 +91,17 @@ bool CClientApp::Init() {
   else
     first = new CStateMenu();
   SetState(first);
+  // Without a window the program could show nothing and read no key.
+  if (g_pGameView->GetWindow() == nullptr) {
+    LogPrint("Unable to open the window!\n");
+    return false;
+  }
   return true;
 }
 
 bool CClientApp::PumpMessages() {
   if (!GetDisplay().PumpEvents()) return false;
+  if (m_MenuReturnPending) FinishMenuReturn();
   if (m_pState != nullptr) m_pState->Update();
   return true;
 }

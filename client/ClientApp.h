@@ -26,9 +26,10 @@ class CClientApp {
   CClientApp& operator=(const CClientApp&) = delete;
 
   // Configuration, command line, keyboard, message registration and the first state; false
-  // when the keyboard cannot be opened.
+  // when the keyboard cannot be opened or the first state could not open the window.
   bool Init();
-  // Window events, then the current state's update; false once the program is to end.
+  // Window events, then a pending return to the menu, then the current state's update; false
+  // once the program is to end.
   bool PumpMessages();
   // Exits and deletes the current state, then enters the new one (ownership passes). The old
   // state is gone when this returns, also when it called this itself.
@@ -39,9 +40,18 @@ class CClientApp {
   CStateMain* GetMainState() const;
   CStateMenu* GetMenuState() const;
 
-  // Hosts a server in this process, once per run: a server already hosted stays as it is.
-  void StartLocalServer(const char* map, uint16_t port);
+  // Hosts a server in this process: a server already hosted stays as it is (true). False when
+  // the server cannot load; nothing is hosted then.
+  bool StartLocalServer(const char* map, uint16_t port);
   void StopLocalServer();
+
+  // Ends the game session (a failed or lost connection, an arena that cannot be shown). At the
+  // next pump the connection is dropped, a hosted server stopped, the world and the arena
+  // emptied, the text shown in a message box and the menu entered at its main screen. The first
+  // request wins; those made while the session is being ended are ignored. Safe to call from
+  // message handlers and state updates.
+  void ReturnToMenu(const std::string& text);
+  bool IsMenuReturnPending() const { return m_MenuReturnPending; }
 
   void LoadConfig();
   void ParseCmdLine();
@@ -59,6 +69,9 @@ class CClientApp {
   int32_t GetConfiguredHeight() const { return m_ConfiguredHeight; }
 
  private:
+  void FinishMenuReturn();
+  void EndSession();
+
   stDisplaySettings m_DisplaySettings;
   std::vector<std::string> m_Arguments;
   uint8_t m_Debug = 0;
@@ -69,4 +82,11 @@ class CClientApp {
   int32_t m_ConfiguredWidth = 0;
   int32_t m_ConfiguredHeight = 0;
   IAppState* m_pState = nullptr;
+  bool m_MenuReturnPending = false;
+  bool m_EndingSession = false;
+  std::string m_MenuReturnText;
 };
+
+// A new connection's start: the login may be sent again, the resend timer and the score
+// request limiter start afresh, and the first server frame is accepted whatever its stamp.
+void ResetSessionValues();

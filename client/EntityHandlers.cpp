@@ -6,6 +6,7 @@
 
 #include "client/ClientApp.h"
 #include "client/ClientGlobals.h"
+#include "client/StateConnect.h"
 #include "client/StateMain.h"
 #include "core/EventDispatcher.h"
 #include "core/FrameTimer.h"
@@ -19,6 +20,7 @@
 #include "net/NetLibClient.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/PrintableText.h"
 
 uint32_t g_LastServerFrameTime = 0;
 bool g_ServerFrameAccepted = false;
@@ -82,12 +84,16 @@ void CNetEntityInfo::Process() {
   net->SetNetId(m_EntityId);
   entity->SetConfigId(m_ConfigId);
   if (m_Kind == ET_PLAYER || m_Kind == ET_AISHIP) entity->SetAnimation(entity->GetShipTypeName(), "Normal");
-  LogPrint("Entity spawned config(%s): %d, %d\n", GetName(), static_cast<int>(m_ConfigId),
+  LogPrint("Entity spawned config(%s): %d, %d\n", MakePrintable(GetName()).c_str(), static_cast<int>(m_ConfigId),
            static_cast<int>(CShipConfiguration::GetConfigData(m_ConfigId)->m_ShipType));
   if (HasName()) entity->SetName(GetName());
   entity->SetVelocity(CVector(m_VelocityX, m_VelocityY));
   if (m_Own) {
-    if (CStateMain* main = g_pClientApp->GetMainState()) main->SetLocalPlayerId(entity->GetId());
+    // Ahead of the login answer it is kept for the main-game state the answer makes.
+    if (CStateMain* main = g_pClientApp->GetMainState())
+      main->SetLocalPlayerId(entity->GetId());
+    else if (CStateConnect* connect = g_pClientApp->GetConnectState())
+      connect->SetOwnEntityId(entity->GetId());
   }
   net->SetPosition(m_Position);
   LogPrint("InitVel: %g,%g\n", static_cast<double>(m_VelocityX), static_cast<double>(m_VelocityY));

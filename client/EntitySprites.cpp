@@ -34,8 +34,9 @@ void CGameView::DrawEntity(CGameEntity& entity) {
   CTexture* frame = GetEntityFrame(entity);
   const int32_t width = entity.m_Width;
   const int32_t height = entity.m_Height;
-  const int32_t left = TruncateCoordinate(entity.m_Position.x) - width / 2;
-  const int32_t top = TruncateCoordinate(entity.m_Position.y) - height / 2;
+  int32_t left = 0;
+  int32_t top = 0;
+  SpriteTopLeft(entity.m_Position.x, entity.m_Position.y, width, height, &left, &top);
   if (g_pDraw2D == nullptr) return;
   if (frame != nullptr && IsVisible(left, top, width, height))
     g_pDraw2D->DrawSprite(frame, left, top, width, height, entity.m_Angle, false, nullptr);
@@ -64,7 +65,10 @@ bool CGameView::IsAnimationDone(CEntityAnimation* animation) {
   if (animation == nullptr || g_pAssetCache == nullptr) return false;
   CAnimationSet* set = g_pAssetCache->GetAnimationSet(animation->GetSetName());
   if (set == nullptr) return false;
-  const CAnimation* current = set->GetCurrent();
-  if (current == nullptr || current->GetLoopCount() <= 0) return false;
-  return animation->m_Loops >= current->GetLoopCount();
+  // The set is shared: its current animation is whichever entity of the set was drawn last.
+  // The entity's own animation is judged; a name the set lacks was drawn as the current one.
+  const CAnimation* played = set->Find(animation->GetAnimationName());
+  if (played == nullptr) played = set->GetCurrent();
+  if (played == nullptr || played->GetLoopCount() <= 0) return false;
+  return animation->m_Loops >= played->GetLoopCount();
 }

@@ -1,7 +1,5 @@
 #include "client/GameView.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <string>
 
@@ -101,7 +99,7 @@ void CGameView::InstallCallbacks() {
   display.SetFrameRenderCallback([](CRenderDevice*, double, float elapsed) {
     if (g_pUIMgr != nullptr) g_pUIMgr->OnRender(elapsed);
   });
-  display.SetMessageCallback([this](const SDL_Event& event) { return OnMsgProc(event); });
+  display.SetMessageCallback([this](const CWindowEvent& event) { return OnMsgProc(event); });
   m_CallbacksInstalled = true;
 }
 
@@ -148,10 +146,21 @@ void CGameView::OnDeviceDestroyed() {
   if (g_pUIMgr != nullptr) g_pUIMgr->OnDestroyDevice();
 }
 
-bool CGameView::OnMsgProc(const SDL_Event& event) {
+bool CGameView::OnMsgProc(const CWindowEvent& event) {
   bool taken = false;
   if (g_pUIMgr != nullptr) g_pUIMgr->MsgProc(event, &taken);
   return taken;
+}
+
+void CGameView::ClearArena() {
+  if (g_pAssetCache != nullptr) g_pAssetCache->SetTextureArray(nullptr, 0);
+  m_Scores.reset();
+  m_ScoreCount = 0;
+  m_ScoreBoard = 0;
+  m_ShakeFrames = 0;
+  m_ShakeMagnitude = 0;
+  m_CameraX = GetWidth() / 2;
+  m_CameraY = GetHeight() / 2;
 }
 
 void CGameView::SetShake(int32_t magnitude, int32_t frames) {
@@ -168,11 +177,10 @@ CTexture* CGameView::LoadTexture(const char* fileName, uint32_t colourKey) {
 
 void CGameView::DrawImage(const char* name, int x, int y, int w, int h, float rotation, bool screenSpace) {
   if (g_pAssetCache == nullptr || g_pDraw2D == nullptr || name == nullptr || name[0] == '\0') return;
+  // An image that cannot be loaded is stored as null: it is reported once, not on every frame,
+  // and tried again only after the next device change forgets the named textures.
+  if (!g_pAssetCache->HasTexture(name)) g_pAssetCache->AddTexture(name, g_pDraw2D->LoadTexture(name));
   CTexture* texture = g_pAssetCache->FindTexture(name);
-  if (texture == nullptr) {
-    texture = g_pDraw2D->LoadTexture(name);
-    g_pAssetCache->AddTexture(name, texture);
-  }
   if (texture != nullptr) g_pDraw2D->DrawSprite(texture, x, y, w, h, rotation, screenSpace, nullptr);
 }
 

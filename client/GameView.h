@@ -13,7 +13,6 @@ class CEntityAnimation;
 class CGameEntity;
 class CTexture;
 struct stDeviceDesc;
-union SDL_Event;
 
 // World rectangle on the screen this frame (right = left + width, bottom = top + height).
 struct stViewRect {
@@ -40,15 +39,19 @@ class CGameView {
   void Release();
   // Draws and presents one frame; nothing while not initialised.
   void Render();
-  // Reads the tile graphics of an arena map file and sizes the world's map.
-  void LoadMap(const char* fileName);
+  // Reads the tile graphics of an arena map file and sizes the world's map; false when the file
+  // cannot be read (or nothing can be loaded yet).
+  bool LoadMap(const char* fileName);
+  // Forgets the arena of a game that ended: tile images, score lines and board, shake; the
+  // camera back at the screen's centre.
+  void ClearArena();
 
   void SetShake(int32_t magnitude, int32_t frames);
   void SetScoreBoard(bool shown);
   // Takes the lines and shows them sorted by key, highest first.
   void SetScores(std::unique_ptr<stTextItem[]> lines, int32_t count);
   // A named image of the cache, loaded (without colour key) under its file name on first use;
-  // one that cannot be loaded is tried again on the next call.
+  // one that cannot be loaded is not tried again until the device changes.
   void DrawImage(const char* name, int x, int y, int w, int h, float rotation, bool screenSpace);
   // Whether the entity's current one-shot animation has played out.
   bool IsAnimationDone(CEntityAnimation* animation);
@@ -102,7 +105,7 @@ class CGameView {
   bool OnDeviceReset(CRenderDevice* device, const stDeviceDesc& desc);
   void OnDeviceLost();
   void OnDeviceDestroyed();
-  bool OnMsgProc(const SDL_Event& event);
+  bool OnMsgProc(const CWindowEvent& event);
   bool MakeDrawing(CRenderDevice* device);
   void InstallCallbacks();
   void RemoveCallbacks();

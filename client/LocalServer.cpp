@@ -6,25 +6,27 @@
 #include "platform/Log.h"
 #include "server/ServerApp.h"
 
-void CClientApp::StartLocalServer(const char* map, uint16_t port) {
+bool CClientApp::StartLocalServer(const char* map, uint16_t port) {
   CServerApp::stParams params;
   std::memset(&params, 0, sizeof(params));
   params.port = port;
   const size_t length = map != nullptr ? std::strlen(map) : 0;
   if (length >= sizeof(params.map)) {
     LogPrint("Map name too long for the local server!\n");
-    return;
+    return false;
   }
   if (map != nullptr) std::memcpy(params.map, map, length + 1);
 
-  if (g_pServerApp != nullptr) return;
+  if (g_pServerApp != nullptr) return true;
   g_pServerApp = new CServerApp();
   params.area_test = 1;
   if (!g_pServerApp->Load(&params)) {
     LogPrint("Unable to load local server!\n");
     StopLocalServer();
+    return false;
   }
-  if (g_pServerApp != nullptr) g_pServerApp->SetStdOut();
+  g_pServerApp->SetStdOut();
+  return true;
 }
 
 void CClientApp::StopLocalServer() {

@@ -5,9 +5,11 @@
 #include "client/MainLoop.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "platform/sdl/QuitSignals.h"
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  InstallQuitSignals();
   SeedRand(GetTickCount() % 10000);
   stClientServices services(argc, argv);
   services.Publish();

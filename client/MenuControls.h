@@ -3,6 +3,7 @@
 
 class CGuiButton;
 class CGuiComboBox;
+class CGuiControl;
 class CGuiDialog;
 class CGuiEditBox;
 class CGuiStatic;
@@ -59,3 +60,11 @@ CGuiEditBox* AddMenuEdit(CGuiDialog& dialog, int id, const std::string& text, in
 CGuiComboBox* AddMenuCombo(CGuiDialog& dialog, int id, int x, int y, int w, int h);
 // The one-line notice (static 22) in the default font.
 CGuiStatic* AddMenuNotice(CGuiDialog& dialog, int x, int y, int w, int h);
+
+// Widens a static, button or check box whose one-line caption its font draws wider than the
+// space the control gives it, so no caption is clipped: centred captions grow both ways about
+// the control's centre, left-aligned ones to the right. Word-wrapped text and other controls
+// are left alone, as is everything while the dialog has no painter to measure with.
+void FitMenuText(CGuiControl& control);
+// The same for every control of the dialog.
+void FitMenuTexts(CGuiDialog& dialog);

@@ -121,7 +121,10 @@ void CStateMenu::BuildKeymapScreen() {
 void CStateMenu::UpdateKeymapScreen() {
   if (g_pUIMgr != nullptr) {
     for (int id = MenuId::FIRST_KEY_STATIC; id <= MenuId::LAST_KEY_STATIC; ++id) {
-      if (CGuiStatic* key = g_pUIMgr->GetStatic(id)) key->SetText(BoundKeyName(id));
+      if (CGuiStatic* key = g_pUIMgr->GetStatic(id)) {
+        key->SetText(BoundKeyName(id));
+        FitMenuText(*key);
+      }
     }
   }
   DrawLogo();

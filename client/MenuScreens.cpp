@@ -13,6 +13,7 @@
 #include "platform/gui/GuiEditBox.h"
 #include "platform/gui/GuiListBox.h"
 #include "platform/gui/GuiStatic.h"
+#include "platform/sdl/MessageBox.h"
 #include "server/ServerApp.h"
 
 namespace {
@@ -59,10 +60,22 @@ uint16_t ChosenShip(CStateMenu* fallback) {
   return (menu != nullptr ? menu : fallback)->GetShip();
 }
 
-// Leaves the menu for good: it is deleted before this returns, so the caller touches nothing
-// of it afterwards.
+// Leaves the menu: it is deleted before this returns, so the caller touches nothing of it
+// afterwards.
 void StartConnecting(const std::string& name, const char* host, uint16_t port, uint16_t ship) {
   g_pClientApp->SetState(new CStateConnect(name.c_str(), "", host, port, ship));
+}
+
+// Hosts the map on the port and tells the port the server listens on. A server that cannot
+// load is reported and the player stays on the screen: whatever else holds the port is not
+// this player's game.
+bool StartHosting(const std::string& map, uint16_t port, uint16_t* listening) {
+  if (!g_pClientApp->StartLocalServer(map.c_str(), port) || g_pServerApp == nullptr) {
+    ShowMessageBox("Error!", "Unable to load local server!", MessageBoxIcon::Error);
+    return false;
+  }
+  *listening = g_pServerApp->GetPort();
+  return true;
 }
 
 void AddBackAndName(CGuiDialog& dialog) {
@@ -127,8 +140,8 @@ void OnHostEvent(unsigned, int id, CGuiControl*, void* context) {
   CStateMenu* menu = static_cast<CStateMenu*>(context);
   if (id == MenuId::HOST_GAME) {
     const std::string map = SelectedMap();
-    const uint16_t port = ParseMenuPort(EditText(MenuId::PORT, std::string::npos));
-    g_pClientApp->StartLocalServer(map.c_str(), port);
+    uint16_t port = ParseMenuPort(EditText(MenuId::PORT, std::string::npos));
+    if (!StartHosting(map, port, &port)) return;
     const std::string name = EditText(MenuId::NAME, NAME_BYTES);
     StartConnecting(name, LOCAL_HOST, port, ChosenShip(menu));
   } else if (id == MenuId::BACK) {
@@ -161,13 +174,14 @@ void OnPracticeEvent(unsigned, int id, CGuiControl*, void* context) {
   CStateMenu* menu = static_cast<CStateMenu*>(context);
   if (id == MenuId::PRACTICE) {
     const std::string map = SelectedMap();
-    g_pClientApp->StartLocalServer(map.c_str(), CStateMenu::PRACTICE_PORT);
+    uint16_t port = CStateMenu::PRACTICE_PORT;
+    if (!StartHosting(map, port, &port)) return;
     CGuiComboBox* ai = g_pUIMgr->GetComboBox(MenuId::AI_COUNT);
     const stGuiItem* item = ai != nullptr ? ai->GetSelectedItem() : nullptr;
     const int32_t pilots = item != nullptr ? ParseMenuNumber(item->m_Text) : 0;
-    if (g_pServerApp != nullptr) g_pServerApp->SpawnAI(pilots);
+    g_pServerApp->SpawnAI(pilots);
     const std::string name = EditText(MenuId::NAME, NAME_BYTES);
-    StartConnecting(name, LOCAL_HOST, CStateMenu::PRACTICE_PORT, ChosenShip(menu));
+    StartConnecting(name, LOCAL_HOST, port, ChosenShip(menu));
   } else if (id == MenuId::BACK) {
     menu->ShowScreen(CStateMenu::SCREEN_MAIN);
   }

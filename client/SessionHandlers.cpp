@@ -1,16 +1,20 @@
 // The client's handlers of the session messages: version, connect, disconnect, login answer,
 // scores, events, energy and round state.
 #include <cmath>
+#include <string>
 
 #include "client/ClientApp.h"
 #include "client/ClientGlobals.h"
 #include "client/GameView.h"
 #include "client/MapFileName.h"
+#include "client/StateConnect.h"
 #include "client/StateMain.h"
 #include "core/EventDispatcher.h"
 #include "core/GameEvent.h"
 #include "net/ClientMessages.h"
+#include "net/NetLibClient.h"
 #include "platform/Log.h"
+#include "platform/PrintableText.h"
 #include "platform/sdl/MessageBox.h"
 
 namespace ClientNet {
@@ -18,6 +22,10 @@ namespace ClientNet {
 namespace {
 constexpr uint16_t kGameStartEvent = 5;
 constexpr uint16_t kRoundPause = 1;
+constexpr const char* DISCONNECTED = "Disconnected from the server!";
+
+// The states of a game session: connecting or playing.
+bool InSession() { return g_pClientApp->GetConnectState() != nullptr || g_pClientApp->GetMainState() != nullptr; }
 }  // namespace
 
 void CNetVersion::Process() {
@@ -26,15 +34,30 @@ void CNetVersion::Process() {
 
 void CNetConnect::Process() { LogPrint("Connected to server!\n"); }
 
-void CNetDisconnect::Process() { LogPrint("Disconnected from the server!\n"); }
+void CNetDisconnect::Process() {
+  LogPrint("%s\n", DISCONNECTED);
+  if (InSession()) g_pClientApp->ReturnToMenu(DISCONNECTED);
+}
 
 void CNetAuth::Process() {
-  if (m_Result != 0) g_pClientApp->SetState(new CStateMain());
+  if (m_Result != 0) {
+    CStateConnect* connect = g_pClientApp->GetConnectState();
+    auto* main = new CStateMain();
+    if (connect != nullptr) main->SetLocalPlayerId(connect->GetOwnEntityId());
+    g_pClientApp->SetState(main);
+  }
   const char* map = GetMapName();
+  bool loaded = false;
   if (IsBareFileName(map))
-    g_pGameView->LoadMap(map);
+    loaded = g_pGameView->LoadMap(map);
   else
     LogPrint("Rejected map name from the server!\n");
+  // Without its arena the game would show a black field and no own ship.
+  if (!loaded && InSession()) {
+    const std::string text = "Unable to load the map " + MakePrintable(map != nullptr ? map : "") + "!";
+    LogPrint("%s\n", text.c_str());
+    g_pClientApp->ReturnToMenu(text);
+  }
   g_pEventDispatcher->Dispatch(stGameEvent(kGameStartEvent, 0, stGameEvent::DEFAULT_B));
 }
 
@@ -65,7 +88,14 @@ void CNetEnergyUpdate::Process() {
 void CNetGameState::Process() {
   LogPrint("Game State: %d\n", static_cast<int>(m_State));
   g_pGameView->SetScoreBoard(m_State == kRoundPause);
-  if (CStateMain* main = g_pClientApp->GetMainState()) main->SetRoundState(m_State);
+  CStateMain* main = g_pClientApp->GetMainState();
+  if (main == nullptr) return;
+  // The pause shows the board: its lines are asked for once, when the pause begins.
+  if (m_State == kRoundPause && main->GetRoundState() != kRoundPause) {
+    TNetScoreInfo<CNetMsgNone> request;
+    g_pNetLib->Send(&request);
+  }
+  main->SetRoundState(m_State);
 }
 
 }  // namespace ClientNet

@@ -1,13 +1,20 @@
 #include "client/StateConnect.h"
 
+#include "client/ClientApp.h"
 #include "client/ClientGlobals.h"
+#include "client/DxInput.h"
+#include "client/KeyBindings.h"
 #include "net/NetLibClient.h"
 #include "net/NetMessages.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/sdl/Display.h"
+#include "platform/sdl/Keyboard.h"
 
 namespace {
-// Values of the run, not of one state.
+constexpr const char* CONNECT_FAILED = "Unable to connect to host!";
+
+// Values of the connection, not of one state.
 bool g_LoginSent = false;
 bool g_PortAckTimerSet = false;
 uint32_t g_PortAckTimer = 0;
@@ -21,13 +28,26 @@ CStateConnect::CStateConnect(const char* name, const char* password, const char*
       m_Port(port),
       m_Ship(ship) {}
 
-void CStateConnect::Enter() { g_pNetLib->Connect(m_Host.c_str(), m_Port); }
+void CStateConnect::Enter() {
+  m_EnterTick = GetTickCount();
+  // A connection that exists already is carried on with.
+  if (g_pNetLib->Connect(m_Host.c_str(), m_Port))
+    ResetSessionValues();
+  else if (g_pNetLib->GetPeer() == nullptr)
+    g_pClientApp->ReturnToMenu(CONNECT_FAILED);
+}
 
 void CStateConnect::Update() {
+  g_pInput->Update();
+  if (g_pInput->GetKeyState()[KEY_ESCAPE] & KEY_DOWN) GetDisplay().PostQuit(0);
   stNetClient* connection = g_pNetLib->GetPeer();
-  if (connection == nullptr) return;
-  if (connection->m_DatagramConfirmed) SendLogin();
   const uint32_t now = GetTickCount();
+  // A dropped connection has asked for the menu already (its disconnect handler).
+  if (connection == nullptr || now - m_EnterTick > CONNECT_TIMEOUT_MS) {
+    g_pClientApp->ReturnToMenu(CONNECT_FAILED);
+    return;
+  }
+  if (connection->m_DatagramConfirmed) SendLogin();
   if (!g_PortAckTimerSet) {
     g_PortAckTimerSet = true;
     g_PortAckTimer = now;

@@ -24,22 +24,37 @@ constexpr float MENU_POINT_SIZE = 5.0f;
 
 int ViewWidth() { return g_pGameView->GetWidth(); }
 int ViewHeight() { return g_pGameView->GetHeight(); }
+
+// What the player chose in the last menu, for the menu they come back to.
+struct stMenuChoices {
+  uint8_t m_Audio = 1;
+  uint32_t m_Resolution = 0;
+  uint32_t m_AIChoice = 0;
+  uint8_t m_FullScreen = 0;
+  uint16_t m_Ship = 0;
+};
+stMenuChoices g_LastChoices;
 }  // namespace
 
-CStateMenu::CStateMenu() : IAppState(TYPE_MENU) {}
+CStateMenu::CStateMenu(EScreen first) : IAppState(TYPE_MENU), m_FirstScreen(first) {}
 
 CStateMenu::~CStateMenu() = default;
 
 void CStateMenu::Enter() {
   g_pClientApp->ApplyDisplaySettings();
+  const stMenuChoices choices = m_FirstScreen == SCREEN_SPLASH ? stMenuChoices() : g_LastChoices;
   m_Screen = SCREEN_SPLASH;
-  m_Audio = 1;
-  m_Resolution = 0;
-  m_AIChoice = 0;
-  m_FullScreen = 0;
-  m_Ship = 0;
+  m_Audio = choices.m_Audio;
+  m_Resolution = choices.m_Resolution;
+  m_AIChoice = choices.m_AIChoice;
+  m_FullScreen = choices.m_FullScreen;
+  m_Ship = choices.m_Ship;
   m_SplashTimeLeft = SPLASH_MS;
   m_SplashLastTick = GetTickCount();
+  if (m_FirstScreen != SCREEN_SPLASH) {
+    ShowScreen(m_FirstScreen);
+    return;
+  }
   BuildSplashScreen();
   m_Screen = SCREEN_SPLASH;
   m_SplashTimeLeft = SPLASH_MS;
@@ -63,6 +78,7 @@ void CStateMenu::Update() {
 }
 
 void CStateMenu::Exit(uint32_t) {
+  g_LastChoices = stMenuChoices{m_Audio, m_Resolution, m_AIChoice, m_FullScreen, m_Ship};
   if (g_pUIMgr != nullptr) {
     g_pUIMgr->RemoveAllControls();
     g_pUIMgr->SetCallback(nullptr, nullptr);
@@ -83,6 +99,7 @@ void CStateMenu::ShowScreen(uint32_t screen) {
     case SCREEN_CREDITS: BuildCreditsScreen(); break;
     default: break;
   }
+  if (g_pUIMgr != nullptr) FitMenuTexts(*g_pUIMgr);
 }
 
 void CStateMenu::BuildSplashScreen() {
@@ -92,6 +109,7 @@ void CStateMenu::BuildSplashScreen() {
   const int w = ViewWidth();
   const int h = ViewHeight();
   AddMenuNotice(*g_pUIMgr, w / 2 - 125, h - 40, 250, 40);
+  FitMenuTexts(*g_pUIMgr);
 }
 
 void CStateMenu::ShowSplash() {

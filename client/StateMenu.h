@@ -8,8 +8,9 @@ class CGuiListBox;
 struct stParticle;
 
 // The menu: the state the client starts in, a splash screen, then the main menu and its
-// screens on the view's dialog. Starting a game from it replaces it with the connect state for
-// good. Layouts follow the back buffer's size at the time a screen is built.
+// screens on the view's dialog. Starting a game from it replaces it with the connect state; a
+// game that ends brings the player back to a new menu at its main screen, with the choices of
+// the last one. Layouts follow the back buffer's size at the time a screen is built.
 class CStateMenu : public IAppState {
  public:
   enum EScreen : uint32_t {
@@ -25,7 +26,8 @@ class CStateMenu : public IAppState {
   static constexpr int32_t SPLASH_MS = 3000;
   static constexpr uint16_t PRACTICE_PORT = 8500;
 
-  CStateMenu();
+  // SCREEN_SPLASH: the menu of the program's start; SCREEN_MAIN: back from a game.
+  explicit CStateMenu(EScreen first = SCREEN_SPLASH);
   ~CStateMenu() override;
 
   void Enter() override;
@@ -64,6 +66,7 @@ class CStateMenu : public IAppState {
   friend void OnMainMenuEvent(unsigned, int, CGuiControl*, void*);
   friend void OnSettingsEvent(unsigned, int, CGuiControl*, void*);
 
+  EScreen m_FirstScreen;
   uint32_t m_Screen = SCREEN_SPLASH;
   uint8_t m_Audio = 1;
   uint32_t m_Resolution = 0;

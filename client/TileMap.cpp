@@ -40,16 +40,17 @@ stRect TileSourceRect(uint32_t imageIndex) {
   return source;
 }
 
-void CGameView::LoadMap(const char* fileName) {
-  if (!m_Initialised || fileName == nullptr || g_pAssetCache == nullptr) return;
-  // A file that cannot be opened leaves world and textures as they are, without a word.
-  if (!std::ifstream(fileName, std::ios::binary).is_open()) return;
+bool CGameView::LoadMap(const char* fileName) {
+  if (!m_Initialised || fileName == nullptr || g_pAssetCache == nullptr) return false;
+  // A file that cannot be opened leaves world and textures as they are; the caller reports it.
+  if (!std::ifstream(fileName, std::ios::binary).is_open()) return false;
   std::vector<std::string> names;
-  g_pGameWorld->GetMap().LoadTiles(fileName, &names);
+  const bool loaded = g_pGameWorld->GetMap().LoadTiles(fileName, &names);
   const int count = static_cast<int>(names.size());
   CTexture** textures = count > 0 ? new CTexture*[count] : nullptr;
   for (int i = 0; i < count; ++i) textures[i] = LoadTexture(names[static_cast<size_t>(i)].c_str(), TILE_COLOUR_KEY);
   g_pAssetCache->SetTextureArray(textures, count);
+  return loaded;
 }
 
 void CGameView::DrawTiles() {

@@ -38,9 +38,9 @@ void CUIMgr::OnDestroyDevice() { resourcemgr_.OnDestroyDevice(); }
 
 void CUIMgr::OnRender(float elapsedSeconds) { CGuiDialog::OnRender(elapsedSeconds); }
 
-long CUIMgr::MsgProc(const SDL_Event& event, bool* noFurtherProcessing) {
-  bool taken = resourcemgr_.MsgProc(event);
-  if (!taken) taken = CGuiDialog::MsgProc(event);
+long CUIMgr::MsgProc(const CWindowEvent& event, bool* noFurtherProcessing) {
+  bool taken = resourcemgr_.MsgProc(event.GetNative());
+  if (!taken) taken = CGuiDialog::MsgProc(event.GetNative());
   if (noFurtherProcessing != nullptr) *noFurtherProcessing = taken;
   return 0;
 }

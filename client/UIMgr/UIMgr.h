@@ -2,9 +2,9 @@
 #include "platform/gui/GuiDialog.h"
 #include "platform/gui/GuiResourceManager.h"
 #include "platform/sdl/Display.h"
+#include "platform/sdl/WindowEvent.h"
 
 class CRenderDevice;
-union SDL_Event;
 
 // The GUI dialog the menu screens put their controls on, with its resource manager. The view
 // forwards the device events and the window events to it.
@@ -23,7 +23,7 @@ class CUIMgr : public CGuiDialog {
   void OnRender(float elapsedSeconds);
   // The resource manager sees the event first, then the dialog; *noFurtherProcessing tells
   // whether one of them took it. The result is always 0.
-  long MsgProc(const SDL_Event& event, bool* noFurtherProcessing);
+  long MsgProc(const CWindowEvent& event, bool* noFurtherProcessing);
 
   CGuiResourceManager& GetResourceManager() { return resourcemgr_; }
 

@@ -60,6 +60,10 @@ class CGuiDialog {
   CGuiEditBox* GetEditBox(int id) const;
   CGuiListBox* GetListBox(int id) const;
   int GetControlCount() const { return static_cast<int>(m_Controls.size()); }
+  // The control at that place in the order added (0 to GetControlCount() - 1), or null.
+  CGuiControl* GetControlAt(int index) const {
+    return index >= 0 && index < GetControlCount() ? m_Controls[static_cast<size_t>(index)].get() : nullptr;
+  }
 
   void RemoveAllControls();
 

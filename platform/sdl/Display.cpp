@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/sdl/QuitSignals.h"
 
 namespace {
 constexpr int START_WIDTH = 800;
@@ -15,10 +19,24 @@ CDisplay::CDisplay() = default;
 
 CDisplay::~CDisplay() { Shutdown(); }
 
+bool IsHeadlessVideoDriver(const char* driver) {
+  return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0 ||
+                               std::strcmp(driver, "evdev") == 0);
+}
+
 bool CDisplay::Init() {
   if (m_VideoStarted) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogPrint("Unable to start the video system: %s\n", SDL_GetError());
+    return false;
+  }
+  // Without a display SDL falls back to a driver that shows nothing; only a caller who asks for
+  // one by name (tests, tools) gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (IsHeadlessVideoDriver(driver) && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+    LogPrint("No display to show the window on (video driver %s)\n", driver);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   m_VideoStarted = true;
@@ -154,6 +172,7 @@ void CDisplay::Shutdown() {
 }
 
 bool CDisplay::PumpEvents() {
+  if (WasQuitSignalled()) PostQuit(0);
   if (m_QuitPending) return false;
   if (!m_VideoStarted) return true;
   SDL_Event event;
@@ -162,7 +181,7 @@ bool CDisplay::PumpEvents() {
       m_QuitPending = true;
       return false;
     }
-    if (m_OnMessage) m_OnMessage(event);
+    if (m_OnMessage) m_OnMessage(CWindowEvent(event));
     if (m_QuitPending) return false;
   }
   return true;

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "platform/sdl/RenderDevice.h"
+#include "platform/sdl/WindowEvent.h"
 
 struct SDL_Window;
-union SDL_Event;
 
 using WindowHandle = SDL_Window*;
 
@@ -32,7 +32,7 @@ class CDisplay {
   using Callback = std::function<void()>;
   using FrameRenderCallback = std::function<void(CRenderDevice* device, double time, float elapsed)>;
   // Returns true when it took the event (no further processing).
-  using MessageCallback = std::function<bool(const SDL_Event& event)>;
+  using MessageCallback = std::function<bool(const CWindowEvent& event)>;
 
   CDisplay();
   ~CDisplay();
@@ -58,7 +58,8 @@ class CDisplay {
   void Shutdown();  // device events, renderer, window, SDL video; safe to call twice
 
   // Hands every waiting window event to the message callback. False once the program is to end
-  // (the window was closed, or PostQuit was called); the quit stays pending.
+  // (the window was closed, PostQuit was called, or SIGINT or SIGTERM arrived, also while no
+  // window is open); the quit stays pending.
   bool PumpEvents();
   void PostQuit(int exitCode);
   bool IsQuitPending() const { return m_QuitPending; }
@@ -100,6 +101,9 @@ class CDisplay {
 
 // The process's display (there is one window per run).
 CDisplay& GetDisplay();
+
+// Video drivers that show nothing to anyone: SDL's stand-ins when there is no display.
+bool IsHeadlessVideoDriver(const char* driver);
 
 // Puts a window and its renderer into a mode: windowed at W x H, or desktop full screen with a
 // back buffer of W x H. False (with a diagnostic) when SDL refuses.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -93,4 +95,40 @@ bool SaveImageJpeg(const char* fileName, const stImage& image, int quality) {
   bool ok = IMG_SaveJPG(surface, fileName, quality) == 0;
   SDL_FreeSurface(surface);
   return ok;
+}
+
+stImage ResizeImage(const stImage& image, int width, int height) {
+  stImage out;
+  if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0 ||
+      image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
+    return out;
+  }
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<size_t>(width) * height);
+  auto at = [&image](int x, int y) { return image.pixels[static_cast<size_t>(y) * image.width + x]; };
+  // Pixel centres map onto pixel centres; the four neighbours are blended channel by channel.
+  const double sx = static_cast<double>(image.width) / width;
+  const double sy = static_cast<double>(image.height) / height;
+  for (int y = 0; y < height; ++y) {
+    const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, image.height - 1.0);
+    const int y0 = static_cast<int>(fy);
+    const int y1 = std::min(y0 + 1, image.height - 1);
+    const double wy = fy - y0;
+    for (int x = 0; x < width; ++x) {
+      const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, image.width - 1.0);
+      const int x0 = static_cast<int>(fx);
+      const int x1 = std::min(x0 + 1, image.width - 1);
+      const double wx = fx - x0;
+      const uint32_t p00 = at(x0, y0), p10 = at(x1, y0), p01 = at(x0, y1), p11 = at(x1, y1);
+      uint32_t pixel = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const double top = ((p00 >> shift) & 0xFF) * (1 - wx) + ((p10 >> shift) & 0xFF) * wx;
+        const double bottom = ((p01 >> shift) & 0xFF) * (1 - wx) + ((p11 >> shift) & 0xFF) * wx;
+        pixel |= static_cast<uint32_t>(std::lround(top * (1 - wy) + bottom * wy)) << shift;
+      }
+      out.pixels[static_cast<size_t>(y) * width + x] = pixel;
+    }
+  }
+  return out;
 }

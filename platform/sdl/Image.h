@@ -20,3 +20,6 @@ bool LoadImageFile(const char* fileName, stImage& out);
 
 // Writes an ARGB image as a JPEG file. False when it cannot be written.
 bool SaveImageJpeg(const char* fileName, const stImage& image, int quality = 90);
+
+// The picture resampled (bilinear) to width x height; empty when either image is empty.
+stImage ResizeImage(const stImage& image, int width, int height);

@@ -3,22 +3,17 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/Log.h"
+#include "platform/sdl/Display.h"
 
 namespace {
 MessageBoxSink g_Sink;
 
-bool IsHeadlessDriver(const char* driver) {
-  return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0 ||
-                               std::strcmp(driver, "evdev") == 0);
-}
-
 // A box can be shown only when there is a desktop to show it on.
 bool HasDisplay() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return !IsHeadlessDriver(SDL_GetCurrentVideoDriver());
-  if (IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return !IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
+  if (IsHeadlessVideoDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
@@ -37,6 +32,10 @@ void ShowMessageBox(const char* caption, const char* text, MessageBoxIcon icon) 
   Uint32 flags = icon == MessageBoxIcon::Error     ? SDL_MESSAGEBOX_ERROR
                  : icon == MessageBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
                                                    : SDL_MESSAGEBOX_INFORMATION;
-  if (HasDisplay() && SDL_ShowSimpleMessageBox(flags, c, t, nullptr) == 0) return;
+  if (HasDisplay()) {
+    // Owned by the game's window, so a full-screen window does not hide it.
+    if (SDL_ShowSimpleMessageBox(flags, c, t, GetDisplay().GetWindow()) == 0) return;
+    if (ShowMessageBoxInWindow(c, t, icon)) return;
+  }
   LogPrint("%s\n%s\n", c, t);
 }

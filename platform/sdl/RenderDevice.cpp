@@ -334,7 +334,11 @@ void CRenderDevice::RequestScreenshot(const std::string& fileName) { m_Screensho
 void CRenderDevice::Present() {
   if (!m_ScreenshotFile.empty()) {
     stImage shot;
-    if (ReadPixels(shot)) SaveImageJpeg(m_ScreenshotFile.c_str(), shot);
+    // At the back buffer's size, whatever the display scaled it to.
+    if (ReadPixels(shot)) {
+      if (shot.width != m_Width || shot.height != m_Height) shot = ResizeImage(shot, m_Width, m_Height);
+      SaveImageJpeg(m_ScreenshotFile.c_str(), shot);
+    }
     m_ScreenshotFile.clear();
   }
   SDL_RenderPresent(m_Renderer);

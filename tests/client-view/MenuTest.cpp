@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "client/DxInput.h"
 #include "client/GameView.h"
@@ -326,6 +328,121 @@ TEST_F(Menu, SettingsOkSwitchesTheModeAndLaysTheScreenOutAgain) {
   EXPECT_EQ(g_pUIMgr->GetComboBox(MenuId::RESOLUTION)->GetSelectedIndex(), 3);
   EXPECT_TRUE(g_pUIMgr->GetCheckBox(MenuId::FULLSCREEN)->GetChecked());
   EXPECT_EQ(view.GetWidth(), 1280);
+}
+
+// Every one-line caption on every screen fits the room its control draws it in (a caption
+// wider than that is clipped at both ends: "Server IP" showed as "erver I").
+class MenuCaptions : public Menu {
+ protected:
+  std::vector<std::string> ClippedCaptions() {
+    std::vector<std::string> clipped;
+    IGuiPainter* painter = g_pUIMgr->GetPainter();
+    if (painter == nullptr) return {"no painter"};
+    for (int i = 0; i < g_pUIMgr->GetControlCount(); ++i) {
+      CGuiControl* control = g_pUIMgr->GetControlAt(i);
+      const EGuiControlType type = control->GetType();
+      if (type != EGuiControlType::Static && type != EGuiControlType::Button && type != EGuiControlType::CheckBox)
+        continue;
+      const stGuiElement* caption = control->GetElement(0);
+      if (caption->m_Format & kGuiTextWordBreak) continue;
+      const std::string& text = static_cast<CGuiStatic*>(control)->GetText();
+      const stGuiRect& r = control->GetRect();
+      // The room each control draws its caption in.
+      int room = r.m_W;
+      if (type == EGuiControlType::Button) room -= 4;
+      if (type == EGuiControlType::CheckBox) room -= std::min(r.m_H, 20) + 4;
+      const int width = painter->TextWidth(g_pUIMgr->GetFont(caption->m_Font), text);
+      if (width > room) clipped.push_back(text + " (" + std::to_string(width) + " in " + std::to_string(room) + ")");
+    }
+    return clipped;
+  }
+};
+
+TEST_F(MenuCaptions, EveryCaptionOfEveryScreenFits) {
+  EXPECT_EQ(ClippedCaptions(), std::vector<std::string>{}) << "splash";
+  for (uint32_t screen = CStateMenu::SCREEN_MAIN; screen <= CStateMenu::SCREEN_CREDITS; ++screen) {
+    m_Menu->ShowScreen(screen);
+    m_Menu->Update();
+    EXPECT_EQ(ClippedCaptions(), std::vector<std::string>{}) << "screen " << screen;
+  }
+  // The key map's longest key names.
+  m_Menu->ShowScreen(CStateMenu::SCREEN_KEYMAP);
+  const int longest[] = {156, 70, 205, 181, 208, 203, 42, 54, 82, 69, 221, 201, 157, 184};
+  int32_t* bindings = m_Client->m_Input->GetBindings();
+  for (int id = MenuId::FIRST_KEY_STATIC; id <= MenuId::LAST_KEY_STATIC; ++id)
+    bindings[CanonicalKeyOfStatic(id)] = longest[id - MenuId::FIRST_KEY_STATIC];
+  m_Menu->Update();
+  EXPECT_EQ(Text(MenuId::FIRST_KEY_STATIC), "NumPad Enter");
+  EXPECT_EQ(ClippedCaptions(), std::vector<std::string>{}) << "key names";
+}
+
+// Labels are widened about their centre (or to the right when left-aligned), so they stay
+// beside the controls they name.
+TEST_F(MenuCaptions, WidenedLabelsKeepTheirPlace) {
+  m_Menu->ShowScreen(CStateMenu::SCREEN_JOIN);
+  CGuiControl* serverIp = nullptr;
+  for (int i = 0; i < g_pUIMgr->GetControlCount(); ++i) {
+    CGuiControl* c = g_pUIMgr->GetControlAt(i);
+    if (c->GetType() == EGuiControlType::Static && static_cast<CGuiStatic*>(c)->GetText() == "Server IP") serverIp = c;
+  }
+  ASSERT_NE(serverIp, nullptr);
+  const stGuiRect& r = serverIp->GetRect();
+  EXPECT_GT(r.m_W, 75);
+  EXPECT_NEAR(r.m_X + r.m_W / 2.0, 300 + 75 / 2.0, 1.0);  // the same centre
+  EXPECT_LE(r.m_X + r.m_W, Control(MenuId::SERVER_IP)->GetRect().m_X);  // left of its edit box
+  EXPECT_EQ(r.m_Y, 275);
+}
+
+TEST_F(Menu, AFailedModeChangeOnOkEndsTheProgramAndStopsTheDrawing) {
+  ToMain();
+  Click(MenuId::SETTINGS);
+  g_pUIMgr->GetComboBox(MenuId::RESOLUTION)->SetSelectedByIndex(1);
+  // The new device cannot be used.
+  GetDisplay().SetDeviceResetCallback([](CRenderDevice*, const stDeviceDesc&) { return false; });
+  Click(MenuId::OK);
+  EXPECT_TRUE(GetDisplay().IsQuitPending());
+  EXPECT_EQ(GetDisplay().GetQuitCode(), -1);
+  EXPECT_FALSE(m_Client->m_View.IsInitialised());
+  m_Client->m_View.Render();  // draws nothing and does not fail
+  EXPECT_FALSE(m_Client->m_App->PumpMessages());
+}
+
+// Back from a game the player finds the main menu as they left it: the confirmed ship, the
+// display mode and the audio box.
+TEST_F(Menu, TheMenuAfterAGameStartsAtTheMainScreenWithTheLastChoices) {
+  HoldConnection();
+  ToMain();
+  Click(MenuId::AUDIO);
+  Click(MenuId::SETTINGS);
+  g_pUIMgr->GetComboBox(MenuId::RESOLUTION)->SetSelectedByIndex(1);
+  g_pUIMgr->GetListBox(MenuId::SHIP_LIST)->SelectItem(6);
+  Click(MenuId::OK);
+  ASSERT_EQ(m_Menu->GetShip(), 6);
+  Click(MenuId::BACK);
+  Click(MenuId::JOIN_GAME);
+  Click(MenuId::JOIN_GAME);
+  ASSERT_NE(Connect(), nullptr);
+  EXPECT_EQ(Connect()->GetShip(), 6);
+
+  m_Client->m_App->ReturnToMenu("Disconnected from the server!");
+  EXPECT_TRUE(m_Client->m_App->PumpMessages());
+  CStateMenu* menu = m_Client->m_App->GetMenuState();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetScreen(), CStateMenu::SCREEN_MAIN);
+  EXPECT_NE(Control(MenuId::JOIN_GAME), nullptr);
+  EXPECT_EQ(g_ParticleEmitters.size(), 1u);
+  EXPECT_EQ(menu->GetShip(), 6);
+  EXPECT_EQ(menu->GetResolution(), 1u);
+  EXPECT_FALSE(menu->GetAudio());
+  EXPECT_FALSE(g_pUIMgr->GetCheckBox(MenuId::AUDIO)->GetChecked());
+  EXPECT_EQ(m_Client->m_View.GetWidth(), 1024);  // the mode stays too
+  Click(MenuId::SETTINGS);
+  EXPECT_EQ(g_pUIMgr->GetListBox(MenuId::SHIP_LIST)->GetSelectedIndex(), 6);
+  EXPECT_EQ(g_pUIMgr->GetComboBox(MenuId::RESOLUTION)->GetSelectedIndex(), 1);
+  // A new run's menu starts afresh at the splash.
+  m_Client->m_App->SetState(new CStateMenu());
+  EXPECT_EQ(m_Client->m_App->GetMenuState()->GetScreen(), CStateMenu::SCREEN_SPLASH);
+  EXPECT_EQ(m_Client->m_App->GetMenuState()->GetShip(), 0);
 }
 
 TEST_F(Menu, CreditsLayOutSixPairs) {

@@ -4,16 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 
+#include "client/AnimationFile.h"
 #include "client/AssetCache.h"
+#include "client/Camera.h"
 #include "client/GameView.h"
 #include "client/ParticleSystem.h"
 #include "client/StateMain.h"
+#include "core/EventDispatcher.h"
 #include "core/GameEntity.h"
+#include "core/GameEvent.h"
 #include "core/ShipConfiguration.h"
+#include "entities/EntityTypes.h"
+#include "entities/ShipRules.h"
+#include "net/ClientMessages.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/sdl/Display.h"
 #include "tests/client-view/support/ViewFixture.h"
 #include "tools/mapwriter/MapWriter.h"
@@ -154,6 +164,90 @@ TEST_F(ViewRender, AnimationsAdvanceOffScreenAndUnknownSetsDrawNothing) {
   // A one-frame endless animation is never done.
   EXPECT_FALSE(View().IsAnimationDone(far));
   EXPECT_FALSE(View().IsAnimationDone(unknown));
+}
+
+// Ships of one class share one animation set, whose current animation is that of whichever
+// ship of the class was drawn last: each ship's shield must end by its own animation.
+TEST_F(ViewRender, AShieldEndsAlsoWhenAnotherShipOfItsClassIsDrawnAfterIt) {
+  CStateMain* main = EnterMain();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(m_Client->m_World.GetMap().Create(100, 100));
+  auto spawn = [](uint32_t netId, float x) {
+    ClientNet::CNetEntityInfo info;
+    info.m_EntityId = netId;
+    info.m_Kind = ET_PLAYER;
+    info.m_Position = stPosition{x, 300.0f};
+    info.Process();
+  };
+  spawn(0x100, 300.0f);
+  spawn(0x200, 500.0f);  // later in the registry: drawn after the first
+  CGameEntity* first = m_Client->m_World.FindNetEntity(0x100);
+  CGameEntity* second = m_Client->m_World.FindNetEntity(0x200);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_STREQ(first->GetSetName(), second->GetSetName());
+  // "Normal" endless; "Shield" two frames of two draws each, played once.
+  WriteImage("ship.dds", 8, 8, 0xFF0000FF);
+  WriteImage("shield.dds", 8, 8, 0xFF00FFFF);
+  stAnimationRecord normal;
+  normal.m_Name = "Normal";
+  normal.m_Frames = {"ship.dds"};
+  stAnimationRecord shield;
+  shield.m_Name = "Shield";
+  shield.m_TicksPerFrame = 1;
+  shield.m_LoopCount = 1;
+  shield.m_Frames = {"shield.dds", "ship.dds"};
+  stAnimationEntry entry;
+  entry.m_Name = first->GetSetName();
+  entry.m_Animations = {normal, shield};
+  stAnimationFileHeader header;
+  header.m_EntryCount = 1;
+  ASSERT_TRUE(WriteAnimationFile(m_Dir->File("animations.eas").c_str(), &header, &entry));
+
+  m_Client->m_EventDispatcher.Dispatch(stGameEvent(EV_WALL_HIT, 0x100, 1));
+  main->Update();
+  ASSERT_STREQ(first->GetAnimationName(), "Shield");
+  int frames = 0;
+  while (std::strcmp(first->GetAnimationName(), "Shield") == 0 && frames < 200) {
+    View().DrawEntities();
+    main->Update();
+    ++frames;
+  }
+  EXPECT_STREQ(first->GetAnimationName(), "Normal");
+  EXPECT_LE(frames, 20);
+  EXPECT_TRUE(main->GetShieldedEntities().empty());
+  EXPECT_STREQ(second->GetAnimationName(), "Normal");
+}
+
+// A finite but far position from the server: every step of the screen arithmetic saturates.
+TEST_F(ViewRender, FarPositionsDrawNothingAndDoNotOverflow) {
+  WriteAnimationSets({{"Blue", 0xFF0000FF}});
+  CGameEntity* player = EnterWithPlayer(1000.0f, 1000.0f, "Blue");
+  player->SetName("Ace");
+  const float far = 1e30f;
+  const float max = std::numeric_limits<float>::max();
+  const stPosition places[] = {{1000.0f, -far}, {1000.0f, far}, {-far, 1000.0f}, {far, 1000.0f},
+                               {-max, -max},    {max, max},     {-2147483600.0f, -2147483600.0f}};
+  View().UpdateCamera();
+  for (const stPosition& place : places) {
+    CGameEntity* ship = AddEntity(1, place.x, place.y, 65535, 65535, "Blue");
+    ship->SetName("Far");
+  }
+  GetDisplay().GetDevice()->Clear();
+  player->m_Position = stPosition{-1e6f, -1e6f};  // the own ship off the screen as well
+  View().DrawEntities();
+  ReadBack();
+  for (int y = 0; y < 600; y += 50)
+    for (int x = 0; x < 800; x += 50) EXPECT_EQ(Pixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
+  int32_t left = 0, top = 0;
+  SpriteTopLeft(1000.0f, -far, 64, 64, &left, &top);
+  EXPECT_EQ(top, INT32_MIN);
+  SpriteTopLeft(far, max, 64, 64, &left, &top);
+  EXPECT_EQ(left, INT32_MAX - 32);
+  EXPECT_EQ(top, INT32_MAX - 32);
+  SpriteTopLeft(-2147483600.0f, 10.0f, 65535, 20, &left, &top);
+  EXPECT_EQ(left, INT32_MIN);
+  EXPECT_EQ(top, 0);
 }
 
 class Hud : public ViewRender {
@@ -351,24 +445,39 @@ TEST_F(ViewRender, ScreenshotsOnlyInFullScreenNamedAfterTheTickCount) {
   EXPECT_EQ(jpegs(), 1);
   stImage shot;
   ASSERT_TRUE(LoadImageFile(m_Dir->File("1234567.jpg").c_str(), shot));
-  EXPECT_GT(shot.width, 0);
+  // The view's picture, not the desktop the display scaled it to.
+  EXPECT_EQ(shot.width, 800);
+  EXPECT_EQ(shot.height, 600);
+
+  ASSERT_TRUE(View().ChangeDevice(1280, 1024, true));
+  SetFakeTickCount(1234999);
+  View().SaveScreenshot();
+  View().Render();
+  ASSERT_TRUE(LoadImageFile(m_Dir->File("1234999.jpg").c_str(), shot));
+  EXPECT_EQ(shot.width, 1280);
+  EXPECT_EQ(shot.height, 1024);
 }
 
-TEST_F(ViewRender, NamedImagesAreRetriedUntilTheyLoad) {
+TEST_F(ViewRender, AMissingNamedImageIsReportedOnceAndTriedAgainAfterADeviceChange) {
   EnterMain();
-  View().DrawImage("late.png", 0, 0, 16, 16, 0.0f, true);
+  CLogCapture log;
+  for (int frame = 0; frame < 30; ++frame) View().DrawImage("late.png", 0, 0, 16, 16, 0.0f, true);
+  EXPECT_EQ(log.Count("Unable to read image late.png"), 1u);
   ASSERT_NE(g_pAssetCache, nullptr);
   EXPECT_EQ(g_pAssetCache->FindTexture("late.png"), nullptr);
   WriteImage("late.png", 4, 4, 0xFFFF8000);
   GetDisplay().GetDevice()->Clear();
   View().DrawImage("late.png", 10, 20, 16, 16, 0.0f, true);
   ReadBack();
+  EXPECT_EQ(Pixel(18, 28) & 0xFFFFFF, 0u);  // not read again on the next frame
+  // A new device reloads the display images and forgets the others, the missing one too.
+  ASSERT_TRUE(View().ChangeDevice(1024, 768, false));
+  EXPECT_NE(g_pAssetCache->FindTexture("hud"), nullptr);
+  GetDisplay().GetDevice()->Clear();
+  View().DrawImage("late.png", 10, 20, 16, 16, 0.0f, true);
+  ReadBack();
   EXPECT_TRUE(ColourNear(Pixel(18, 28), 0xFFFF8000));
   EXPECT_NE(g_pAssetCache->FindTexture("late.png"), nullptr);
-  // A new device reloads the display images and forgets the others.
-  ASSERT_TRUE(View().ChangeDevice(1024, 768, false));
-  EXPECT_EQ(g_pAssetCache->FindTexture("late.png"), nullptr);
-  EXPECT_NE(g_pAssetCache->FindTexture("hud"), nullptr);
 }
 
 TEST_F(ViewRender, TextItemsCountTheirIdsUp) {

@@ -164,6 +164,31 @@ TEST_F(AudioPlayer, SlotsCutTheirOwnSoundFreeChannelsDoNot) {
   EXPECT_TRUE(Sound().IsPlaying(second));
 }
 
+// In a crowd every free mixer channel may be busy: the music, the damage, the death and the
+// spawn sound still play, each on a channel of its own.
+TEST_F(AudioPlayer, TheSlotsPlayWhenEveryFreeChannelIsBusy) {
+  EnterMainState();
+  Spawn(0x100, ET_PLAYER, 0, 0, true);
+  Player().Update();  // the game start: the menu theme stops
+  CSound* endless = Player().GetMusic(0);
+  ASSERT_NE(endless, nullptr);
+  stSoundChannel channel;
+  int taken = 0;
+  while (Sound().PlaySound(CSoundSystem::kChannelFree, endless, false, &channel)) ++taken;
+  EXPECT_EQ(taken, CAudioPlayer::VIRTUAL_CHANNELS - CAudioPlayer::RESERVED_CHANNELS);
+  Player().Update();  // the game theme starts on its own channel
+  EXPECT_EQ(SoundOnSlot(CAudioPlayer::MUSIC_SLOT), Player().GetMusic(0));
+  const int32_t hit = 5;
+  Dispatch(2, 0x100, 1, &hit);
+  Dispatch(3, 0x100);
+  Dispatch(4, 0x100);
+  Player().Update();
+  EXPECT_EQ(SoundOnSlot(CAudioPlayer::DAMAGE_SLOT), Player().GetEffect(CAudioPlayer::EFFECT_ENV_COLLISION));
+  EXPECT_EQ(SoundOnSlot(CAudioPlayer::DEATH_SLOT), Player().GetEffect(CAudioPlayer::EFFECT_PLAYER_DEATH));
+  EXPECT_EQ(SoundOnSlot(CAudioPlayer::SPAWN_SLOT), Player().GetEffect(CAudioPlayer::EFFECT_PLAYER_SPAWN));
+  EXPECT_EQ(SoundOnSlot(CAudioPlayer::MUSIC_SLOT), Player().GetMusic(0));
+}
+
 TEST(AudioPlayerSilent, WithoutSoundTheUpdateDoesNothing) {
   CAudioPlayer player;
   player.Update();

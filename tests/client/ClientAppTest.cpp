@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,38 @@ INSTANTIATE_TEST_SUITE_P(
         stCommandLine{"OnlyWholeAndExact", {"-DEBUG", "-debugging", "debug", "-render_test2", "--audio_test"}, false,
                       false, false, false, IAppState::TYPE_MENU}),
     [](const ::testing::TestParamInfo<stCommandLine>& info) { return std::string(info.param.m_Name); });
+
+TEST(ClientStart, WithoutAWindowTheStartFailsAndSaysSo) {
+  SetFakeTickCount(1000);
+  const char* previous = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = previous != nullptr ? previous : "";
+  setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
+  CLogCapture log;
+  {
+    stClientWorld client;
+    EXPECT_FALSE(client.m_App->Init());
+    EXPECT_EQ(client.m_View.GetWindow(), nullptr);
+  }
+  setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  UseRealTickCount();
+  EXPECT_TRUE(log.Contains("Unable to open the window!\n")) << log.Text();
+}
+
+// The platform layer alone speaks to SDL: the client's code names none of its headers or types.
+TEST(ClientLayers, NoClientSourceUsesSdl) {
+  namespace fs = std::filesystem;
+  int sources = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(BRAWL_CLIENT_SOURCE_DIR)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".cpp" && extension != ".h") continue;
+    ++sources;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("SDL"), std::string::npos) << entry.path();
+  }
+  EXPECT_GT(sources, 50);
+}
 
 TEST(ClientConfig, RegistersTheThirteenKindsTheClientReceives) {
   stClientWorld client;

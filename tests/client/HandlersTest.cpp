@@ -8,6 +8,7 @@
 #include "client/EntityHandlers.h"
 #include "client/StateConnect.h"
 #include "client/StateMain.h"
+#include "client/StateMenu.h"
 #include "core/NetEntity.h"
 #include "entities/EntityTypes.h"
 #include "entities/EntityUnknown.h"
@@ -15,6 +16,7 @@
 #include "net/ClientMessages.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "server/net/NetLibServer.h"
 #include "tests/client/support/ClientFixture.h"
 
 
@@ -103,6 +105,14 @@ TEST_F(Handlers, EntityInfoCreatesAnEntityOnce) {
   EXPECT_TRUE(probe.Drain().empty());
 }
 
+// Any player's name reaches every client's console: no control bytes or escape sequences.
+TEST_F(Handlers, NamesArePrintedWithTheirControlBytesAsQuestionMarks) {
+  CLogCapture log;
+  EntityInfo(0x20006, ET_PLAYER, 1, 1, 0, "A\x1b[2J\r\nB\x7f\xc2\x9b" "C");
+  EXPECT_TRUE(log.Contains("Entity spawned config(A?[2J??B?\xc2?C): 4, ")) << log.Text();
+  EXPECT_STREQ(Find(0x20006)->GetName(), "A\x1b[2J\r\nB\x7f\xc2\x9b" "C");  // kept as sent
+}
+
 TEST_F(Handlers, EntityInfoOutsideTheKindsOrWithBadValuesCreatesNothing) {
   CLogCapture log;
   for (uint32_t kind : {0u, 22u, 23u, 0xFFFFFFFFu}) EntityInfo(0x30001, kind);
@@ -123,14 +133,25 @@ TEST_F(Handlers, EveryKindFromOneToTwentyOneIsBuilt) {
   }
 }
 
-TEST_F(Handlers, OwnFlagSetsTheLocalPlayerOnlyInTheMainGame) {
-  EntityInfo(0x40001, ET_PLAYER, 1, 1, 1);  // still connecting: no main-game state
+TEST_F(Handlers, OwnFlagSetsTheLocalPlayerInTheMainGameOrKeepsItForIt) {
+  EntityInfo(0x40001, ET_PLAYER, 1, 1, 1);  // neither connecting nor playing: dropped
   CStateMain* main = EnterMainState();
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->GetLocalPlayerId(), 0u);
   EntityInfo(0x40002, ET_PLAYER, 1, 1, 1);
   EXPECT_EQ(main->GetLocalPlayerId(), Find(0x40002)->GetId());
   EXPECT_EQ(main->GetLocalPlayer(), Find(0x40002));
+}
+
+// The entity information travels by datagram, the login answer on the stream: the own ship may
+// come first, and must still become the local player.
+TEST_F(Handlers, TheOwnShipArrivingBeforeTheLoginAnswerBecomesTheLocalPlayer) {
+  m_Client->m_App->SetState(new CStateConnect("p", "", "127.0.0.1", ClosedLoopbackPort(), 0));
+  EntityInfo(0x40003, ET_PLAYER, 1, 1, 0);
+  EntityInfo(0x40004, ET_PLAYER, 1, 1, 1);
+  CStateMain* main = EnterMainState();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->GetLocalPlayer(), Find(0x40004));
 }
 
 TEST_F(Handlers, ServerFrameNamingAnUnknownIdMakesOnePlaceholderAndRequestsItEvery330Ms) {
@@ -202,6 +223,30 @@ TEST_F(Handlers, OlderServerFramesAreRejectedEqualStampsApplied) {
   EXPECT_EQ(Find(0x80001)->m_Position.x, 2.0f);
   EXPECT_EQ(log.Count("Rejected server frame!\n"), 1u);
   EXPECT_EQ(g_LastServerFrameTime, 1000u);
+}
+
+// Another server's tick count has nothing to do with the last one's.
+TEST_F(Handlers, ANewConnectionAcceptsItsFirstFrameWhateverTheLastGamesStamps) {
+  CStateMain* main = EnterMainState();
+  ASSERT_NE(main, nullptr);
+  Frame(500000, {Entry(0x80003, stNetFrameEntry::POSITION, 1, 1)});
+  ASSERT_NE(Find(0x80003), nullptr);
+  CNetDisconnect().Process();
+  EXPECT_TRUE(m_Client->m_App->PumpMessages());
+  ASSERT_NE(m_Client->m_App->GetMenuState(), nullptr);
+  EXPECT_EQ(Find(0x80003), nullptr);  // the old game's entities are gone
+
+  CNetLibServer server;
+  ASSERT_TRUE(server.Init());
+  ASSERT_TRUE(server.Listen(0));
+  m_Client->m_App->SetState(new CStateConnect("p", "", "127.0.0.1", server.GetPort(), 0));
+  ASSERT_NE(m_Client->m_NetLib.GetPeer(), nullptr);
+  ASSERT_NE(EnterMainState(), nullptr);
+  CLogCapture log;
+  Frame(40, {Entry(0x80004, stNetFrameEntry::POSITION, 5, 6)});
+  EXPECT_FALSE(log.Contains("Rejected server frame!"));
+  ASSERT_NE(Find(0x80004), nullptr);
+  EXPECT_EQ(Find(0x80004)->m_Position.y, 6.0f);
 }
 
 TEST_F(Handlers, FirstFrameIsAcceptedWhateverItsStampAndTheClockMayWrap) {
@@ -291,7 +336,34 @@ TEST_F(Handlers, LoginAnswerWithAMapNameThatIsNoBareFileNameLoadsNoMap) {
     EXPECT_TRUE(log.Contains("Rejected map name from the server!\n"));
     EXPECT_NE(m_Client->m_App->GetMainState(), nullptr);
     EXPECT_EQ(probe.Drain().size(), 1u);
+    // No arena, no game: back to the menu with a word.
+    EXPECT_TRUE(m_Client->m_App->IsMenuReturnPending());
+    EXPECT_TRUE(m_Client->m_App->PumpMessages());
+    ASSERT_EQ(m_Client->m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Client->m_Boxes[0].second.find("Unable to load the map "), 0u);
+    EXPECT_EQ(m_Client->m_Boxes[0].second.find('\n'), std::string::npos);
+    EXPECT_NE(m_Client->m_App->GetMenuState(), nullptr);
+    m_Client->m_Boxes.clear();
   }
+}
+
+TEST_F(Handlers, AnArenaMapThatDoesNotLoadEndsTheGameWithABox) {
+  CNetAuth auth;
+  auth.Set(1, 1, "NoSuchMap.fzm");
+  auth.Process();
+  ASSERT_NE(m_Client->m_App->GetMainState(), nullptr);
+  EXPECT_TRUE(m_Client->m_App->PumpMessages());
+  ASSERT_EQ(m_Client->m_Boxes.size(), 1u);
+  EXPECT_EQ(m_Client->m_Boxes[0].first, "Error!");
+  EXPECT_EQ(m_Client->m_Boxes[0].second, "Unable to load the map NoSuchMap.fzm!");
+  ASSERT_NE(m_Client->m_App->GetMenuState(), nullptr);
+  EXPECT_EQ(m_Client->m_App->GetMenuState()->GetScreen(), CStateMenu::SCREEN_MAIN);
+
+  // The arena that is there loads without a word.
+  m_Client->m_Boxes.clear();
+  ASSERT_NE(EnterMainState(), nullptr);
+  EXPECT_FALSE(m_Client->m_App->IsMenuReturnPending());
+  EXPECT_GT(m_Client->m_World.GetWidth(), 0);
 }
 
 TEST_F(Handlers, EntityDeathExplodesMinesAndDeletesBullets) {
@@ -364,6 +436,21 @@ TEST_F(Handlers, GameStateShowsTheScoreBoardDuringThePause) {
   }
   EXPECT_TRUE(log.Contains("Game State: 1\n"));
   EXPECT_TRUE(log.Contains("Game State: 65535\n"));
+}
+
+// At the first pause of a match nobody may have asked for the scores yet: the board would be
+// empty. The pause asks once, when it begins.
+TEST_F(Handlers, ThePauseAsksForTheScoresOnceWhenItBegins) {
+  CStateMain* main = EnterMainState();
+  ASSERT_NE(main, nullptr);
+  CNetGameState state;
+  const auto requests = [this] { return m_Client->m_NetLib.Count(NETMSG_SCORE_INFO); };
+  for (uint16_t value : {0, 1, 1, 1, 0, 0, 1}) {
+    state.m_State = value;
+    state.Process();
+  }
+  EXPECT_EQ(requests(), 2u);
+  EXPECT_EQ(main->GetRoundState(), 1u);
 }
 
 TEST_F(Handlers, ScoresReachOnlyTheMainGame) {

@@ -14,12 +14,16 @@
 #include "client/MainLoop.h"
 #include "client/StateConnect.h"
 #include "client/StateMain.h"
+#include "client/StateMenu.h"
+#include "core/EntityRegistry.h"
 #include "core/GameEntity.h"
+#include "core/GameWorld.h"
 #include "core/ShipConfiguration.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/net/Socket.h"
 #include "platform/sdl/Keyboard.h"
+#include "platform/sdl/MessageBox.h"
 #include "server/ServerApp.h"
 #include "tests/client/support/ClientFixture.h"
 
@@ -82,13 +86,13 @@ TEST(Hosting, HostsAServerInProcessAndReachesTheMainGameOverLoopback) {
     ASSERT_TRUE(services.Start());
     ASSERT_NE(g_pClientApp->GetMenuState(), nullptr);
 
-    g_pClientApp->StartLocalServer("MyMap_0.fzm", 0);
+    ASSERT_TRUE(g_pClientApp->StartLocalServer("MyMap_0.fzm", 0));
     ASSERT_NE(g_pServerApp, nullptr) << log.Text();
     const uint16_t port = g_pServerApp->GetPort();
     ASSERT_NE(port, 0);
     // A second start changes nothing.
     CServerApp* hosted = g_pServerApp;
-    g_pClientApp->StartLocalServer("Mayhem.fzm", 1);
+    EXPECT_TRUE(g_pClientApp->StartLocalServer("Mayhem.fzm", 1));
     EXPECT_EQ(g_pServerApp, hosted);
 
     g_pClientApp->SetState(new CStateConnect("Tester", "", "127.0.0.1", port, 0));
@@ -126,6 +130,64 @@ TEST(Hosting, HostsAServerInProcessAndReachesTheMainGameOverLoopback) {
   EXPECT_EQ(std::memcmp(&configsBefore, &CShipConfiguration::m_ShipConfig, sizeof(configsBefore)), 0);
 }
 
+// The server goes away in the middle of a game: the player is told, finds the main menu, and
+// nothing of the old game is left when the next one starts.
+TEST(Hosting, AServerLostMidGameBringsBackACleanMenuAndTheNextGameStarts) {
+  UseRealTickCount();
+  CRunFolder run;
+  ASSERT_TRUE(run.Ok());
+  CWorkingDirectory cwd(run.Bin());
+  CLogCapture log;
+  std::vector<std::string> boxes;
+  SetMessageBoxSink([&](const std::string&, const std::string& text, MessageBoxIcon) { boxes.push_back(text); });
+  {
+    const char* argv[] = {"client"};
+    stClientServices services(1, argv);
+    services.Publish();
+    ASSERT_TRUE(services.Start());
+    CMainLoop loop;
+    auto localPlayer = [] {
+      CStateMain* main = g_pClientApp->GetMainState();
+      return main != nullptr ? main->GetLocalPlayer() : nullptr;
+    };
+    auto entityCount = [] {
+      int n = 0;
+      CEntityRegistry& registry = g_pGameWorld->GetRegistry();
+      for (uint16_t b = 0; b < registry.GetBlockCount(); ++b)
+        for (uint16_t slot = 0; slot < CEntityRegistry::BLOCK_SIZE; ++slot) n += registry.GetSlot(b, slot) != nullptr;
+      return n;
+    };
+    for (int game = 0; game < 2; ++game) {
+      SCOPED_TRACE(game);
+      ASSERT_TRUE(g_pClientApp->StartLocalServer("MyMap_0.fzm", 0)) << log.Text();
+      g_pServerApp->SpawnAI(2);
+      g_pClientApp->SetState(new CStateConnect("Tester", "", "127.0.0.1", g_pServerApp->GetPort(), 0));
+      ASSERT_TRUE(RunUntil(loop, [&] { return localPlayer() != nullptr && entityCount() > 1; }, 15000)) << log.Text();
+      EXPECT_GT(g_pGameWorld->GetWidth(), 0);
+      EXPECT_TRUE(boxes.empty());
+
+      if (game == 0) {
+        // Bytes the server cannot decode: it drops the player, who is left hosting a server.
+        const uint8_t junk[] = {0xFF, 0x7F, 0x00, 0x00};
+        ASSERT_NE(g_pNetLib->GetPeer(), nullptr);
+        NetSend(g_pNetLib->GetPeer()->m_Stream, junk, sizeof(junk));
+      } else {
+        g_pClientApp->StopLocalServer();  // the server dies: its sockets close
+      }
+      ASSERT_TRUE(RunUntil(loop, [] { return g_pClientApp->GetMenuState() != nullptr; }, 5000)) << log.Text();
+      EXPECT_EQ(boxes, std::vector<std::string>{"Disconnected from the server!"});
+      EXPECT_EQ(g_pClientApp->GetMenuState()->GetScreen(), CStateMenu::SCREEN_MAIN);
+      EXPECT_EQ(g_pServerApp, nullptr);
+      EXPECT_EQ(g_pNetLib->GetPeer(), nullptr);
+      EXPECT_EQ(entityCount(), 0);
+      EXPECT_EQ(g_pGameWorld->GetWidth(), 0);
+      EXPECT_EQ(services.m_View.GetScoreCount(), 0);
+      boxes.clear();
+    }
+  }
+  SetMessageBoxSink(nullptr);
+}
+
 TEST(Hosting, AServerThatFailsToLoadIsDeletedAndNothingIsHosted) {
   UseRealTickCount();
   CRunFolder run;
@@ -143,13 +205,13 @@ TEST(Hosting, AServerThatFailsToLoadIsDeletedAndNothingIsHosted) {
   ASSERT_TRUE(NetListen(taken, 1));
   stNetAddress address;
   ASSERT_TRUE(NetGetLocalAddress(taken, &address));
-  g_pClientApp->StartLocalServer("MyMap_0.fzm", address.m_Port);
+  EXPECT_FALSE(g_pClientApp->StartLocalServer("MyMap_0.fzm", address.m_Port));
   NetClose(taken);
   EXPECT_EQ(g_pServerApp, nullptr);
   EXPECT_TRUE(log.Contains("Unable to load local server!\n"));
 
   std::string longName(121, 'm');
-  g_pClientApp->StartLocalServer(longName.c_str(), 0);
+  EXPECT_FALSE(g_pClientApp->StartLocalServer(longName.c_str(), 0));
   EXPECT_EQ(g_pServerApp, nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "client/KeyBindings.h"
 #include "client/StateConnect.h"
 #include "client/StateMain.h"
+#include "client/StateMenu.h"
 #include "core/NetEntity.h"
 #include "entities/EntityTypes.h"
 #include "net/ClientMessages.h"
@@ -14,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/sdl/Display.h"
+#include "platform/net/Socket.h"
 #include "platform/sdl/Keyboard.h"
 #include "server/net/NetLibServer.h"
 #include "tests/client/support/ClientFixture.h"
@@ -114,15 +116,88 @@ TEST_F(ConnectState, RepeatsThePortAcknowledgementEveryTwoSeconds) {
   EXPECT_EQ(g_Seen.m_Acks, acks + 1);
 }
 
-TEST_F(ConnectState, WithoutAConnectionItWaits) {
-  CLogCapture log;
-  // Nothing listens on port 1 of the loopback.
-  m_Client->m_App->SetState(new CStateConnect("Tester", "", "127.0.0.1", 1, 0));
-  EXPECT_EQ(m_Client->m_NetLib.GetPeer(), nullptr);
-  AdvanceFakeTickCount(5000);
-  m_Client->m_App->GetState()->Update();
+// Every way a connection attempt can end without a game: a message box with the reason, and
+// the main menu (not the splash), from which the player can try again.
+class ConnectFailure : public ConnectState {
+ protected:
+  void SetUp() override {
+    ConnectState::SetUp();
+    ASSERT_EQ(m_Client->m_Input->Init(), CDxInput::RESULT_OK);
+    m_Client->m_App->RegisterNetMessages();
+    m_Client->m_App->SetState(new CStateMenu());  // opens the window and the keyboard
+    SetFakeKeyboard(true, {});
+  }
+  void TearDown() override {
+    if (m_Raw != NET_NO_SOCKET) NetClose(m_Raw);
+    ConnectState::TearDown();
+  }
+  void StartConnect(const char* host, uint16_t port) {
+    m_Client->m_App->SetState(new CStateConnect("Tester", "", host, port, 0));
+  }
+  // After the pump that acts on the request.
+  void ExpectBackAtTheMainMenu(const char* text) {
+    EXPECT_TRUE(m_Client->m_App->IsMenuReturnPending());
+    EXPECT_TRUE(m_Client->m_App->PumpMessages());
+    ASSERT_EQ(m_Client->m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Client->m_Boxes[0].first, "Error!");
+    EXPECT_EQ(m_Client->m_Boxes[0].second, text);
+    CStateMenu* menu = m_Client->m_App->GetMenuState();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetScreen(), CStateMenu::SCREEN_MAIN);
+    EXPECT_EQ(m_Client->m_NetLib.GetPeer(), nullptr);
+    EXPECT_FALSE(m_Client->m_App->IsMenuReturnPending());
+    m_Client->m_Boxes.clear();
+  }
+  NetSocket m_Raw = NET_NO_SOCKET;
+};
+
+TEST_F(ConnectFailure, NothingListeningOrNoSuchHostShowsTheBoxThenTheMainMenu) {
+  for (const char* host : {"127.0.0.1", ""}) {
+    SCOPED_TRACE(host);
+    StartConnect(host, ClosedLoopbackPort());
+    ExpectBackAtTheMainMenu("Unable to connect to host!");
+  }
+  // The player tries again, and this time a server is there: the new connection logs in.
+  StartConnect("127.0.0.1", m_Server.GetPort());
+  ASSERT_TRUE(Pump([] { return g_Seen.m_Logins > 0; }));
+  EXPECT_TRUE(m_Client->m_Boxes.empty());
+}
+
+TEST_F(ConnectFailure, AConnectionDroppedWhileConnectingShowsDisconnected) {
+  StartConnect("127.0.0.1", m_Server.GetPort());
+  ASSERT_TRUE(Pump([this] { return m_Server.GetClients().Find(1) != nullptr; }));
+  m_Server.DropPeer(1);
+  ASSERT_TRUE(Pump([this] { return m_Client->m_App->IsMenuReturnPending(); }));
+  ExpectBackAtTheMainMenu("Disconnected from the server!");
+}
+
+TEST_F(ConnectFailure, NoConfirmationWithinFifteenSecondsEndsTheAttempt) {
+  // A listener that never speaks: the connection is made, the port message never comes.
+  ASSERT_TRUE(NetStartup());
+  m_Raw = NetOpenStream();
+  ASSERT_TRUE(NetBind(m_Raw, stNetAddress{NetIpv4(127, 0, 0, 1), 0}));
+  ASSERT_TRUE(NetListen(m_Raw, 1));
+  stNetAddress bound;
+  ASSERT_TRUE(NetGetLocalAddress(m_Raw, &bound));
+  StartConnect("127.0.0.1", bound.m_Port);
+  ASSERT_NE(m_Client->m_NetLib.GetPeer(), nullptr);
+  AdvanceFakeTickCount(CStateConnect::CONNECT_TIMEOUT_MS);
+  EXPECT_TRUE(m_Client->m_App->PumpMessages());
   EXPECT_NE(m_Client->m_App->GetConnectState(), nullptr);
-  EXPECT_FALSE(CStateConnect::WasLoginSent());
+  EXPECT_FALSE(m_Client->m_App->IsMenuReturnPending());
+  AdvanceFakeTickCount(1);
+  m_Client->m_App->GetState()->Update();
+  ExpectBackAtTheMainMenu("Unable to connect to host!");
+}
+
+TEST_F(ConnectFailure, EscEndsTheProgramWhileConnecting) {
+  StartConnect("127.0.0.1", m_Server.GetPort());
+  m_Client->m_App->GetState()->Update();
+  EXPECT_FALSE(GetDisplay().IsQuitPending());
+  SetFakeKeyboard(true, {ScancodeFromDirectInputKey(KEY_ESCAPE)});
+  m_Client->m_App->GetState()->Update();
+  EXPECT_TRUE(GetDisplay().IsQuitPending());
+  EXPECT_FALSE(m_Client->m_App->PumpMessages());
 }
 
 // The main-game state with its window and keyboard (headless).

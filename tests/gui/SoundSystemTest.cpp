@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -20,10 +21,10 @@ namespace {
 
 constexpr int kRate = 22050;
 
-std::vector<int16_t> Tone(int ms, double hz) {
+std::vector<int16_t> Tone(int ms, double hz, double amplitude = 8000) {
   std::vector<int16_t> pcm(static_cast<size_t>(kRate) * static_cast<size_t>(ms) / 1000);
   for (size_t i = 0; i < pcm.size(); ++i)
-    pcm[i] = static_cast<int16_t>(8000 * std::sin(2 * 3.14159265358979 * hz * static_cast<double>(i) / kRate));
+    pcm[i] = static_cast<int16_t>(amplitude * std::sin(2 * 3.14159265358979 * hz * static_cast<double>(i) / kRate));
   return pcm;
 }
 
@@ -216,6 +217,95 @@ TEST_F(SoundSystemTest, PauseVolumeAndEmulatedPosition) {
   m_System.Stop(channel);
   EXPECT_EQ(m_System.GetPosition(channel), 0u);
   EXPECT_EQ(m_System.GetPosition(stSoundChannel{}), 0u);
+}
+
+// Many loud sounds at once: the mixer must never be handed more than full scale.
+TEST_F(SoundSystemTest, TheSumOfThePlayingPeaksStaysBelowFullScale) {
+  SetFakeTickCount(5000);
+  WriteWav(m_Dir.File("loud.wav"), Tone(500, 500, 30000));
+  CSound* loud = Looping("loud.wav");
+  ASSERT_NE(loud, nullptr);
+  EXPECT_NEAR(loud->GetPeak(), 30000.0 / 32768, 0.01);
+  std::vector<stSoundChannel> playing;
+  auto mixedPeak = [&] {
+    float sum = 0.0f;
+    for (const stSoundChannel& c : playing) sum += m_System.GetMixVolume(c) * loud->GetPeak();
+    return sum;
+  };
+  for (int n = 1; n <= 30; ++n) {
+    stSoundChannel channel;
+    ASSERT_TRUE(m_System.PlaySound(CSoundSystem::kChannelFree, loud, false, &channel));
+    playing.push_back(channel);
+    EXPECT_LT(mixedPeak(), 0.98f + 1e-4f) << n;
+    EXPECT_FLOAT_EQ(m_System.GetVolume(channel), 1.0f);  // the volume asked for stays
+  }
+  // A sound alone plays at the pre-gain the limiter makes up for: nothing lowered.
+  for (size_t i = 1; i < playing.size(); ++i) m_System.Stop(playing[i]);
+  playing.resize(1);
+  EXPECT_LT(m_System.GetMixGain(), 0.5f);  // no jump back up
+  AdvanceFakeTickCount(CSoundSystem::GAIN_RELEASE_MS);
+  m_System.Update();
+  EXPECT_FLOAT_EQ(m_System.GetMixGain(), 1.0f);
+  EXPECT_NEAR(m_System.GetMixVolume(playing[0]), CLimiter::PRE_GAIN, 1.0f / 128);
+  m_System.SetVolume(playing[0], 0.5f);
+  EXPECT_NEAR(m_System.GetMixVolume(playing[0]), CLimiter::PRE_GAIN * 0.5f, 1.0f / 128);
+}
+
+TEST(SoundSystemReserved, FreePlaysNeverTakeAReservedChannel) {
+  CTempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  WriteWav(dir.File("a.wav"), Tone(500, 440));
+  CSoundSystem system;
+  ASSERT_TRUE(system.Init(10, 3));
+  CSound* sound = system.CreateSound(dir.File("a.wav").c_str());
+  ASSERT_NE(sound, nullptr);
+  sound->SetLoopCount(-1);
+  stSoundChannel channel;
+  for (int i = 0; i < 7; ++i) {
+    ASSERT_TRUE(system.PlaySound(CSoundSystem::kChannelFree, sound, false, &channel)) << i;
+    EXPECT_GE(channel.m_Channel, 3);
+  }
+  EXPECT_FALSE(system.PlaySound(CSoundSystem::kChannelFree, sound, false, &channel));  // all busy
+  // A reserved channel still plays when asked for by its index, and cuts its own sound.
+  stSoundChannel reserved;
+  ASSERT_TRUE(system.PlaySound(1, sound, false, &reserved));
+  EXPECT_EQ(reserved.m_Channel, 1);
+  const stSoundChannel first = reserved;
+  ASSERT_TRUE(system.PlaySound(1, sound, false, &reserved));
+  EXPECT_FALSE(system.IsPlaying(first));
+  EXPECT_TRUE(system.IsPlaying(reserved));
+  EXPECT_FALSE(system.PlaySound(10, sound, false, &reserved));  // no such channel
+  system.Release();
+}
+
+TEST(Limiter, QuietMixesComeOutAsLoudAsTheyWentIn) {
+  CLimiter limiter(44100, 2);
+  std::vector<int16_t> samples;
+  for (int i = 0; i < 2000; ++i) samples.push_back(static_cast<int16_t>(((i * 37) % 16000) - 8000));
+  const std::vector<int16_t> in = samples;
+  limiter.Process(samples.data(), samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(samples[i], in[i] / CLimiter::PRE_GAIN, 1.0) << i;
+  EXPECT_FLOAT_EQ(limiter.GetGain(), 1.0f);
+}
+
+TEST(Limiter, LoudMixesAreHeldBelowFullScaleAndRecover) {
+  constexpr int kRateHz = 44100;
+  CLimiter limiter(kRateHz, 2);
+  // Half a second of a crowd: the pre-gained mix at up to 30000, four times that made up.
+  std::vector<int16_t> loud;
+  for (int i = 0; i < kRateHz; ++i) loud.push_back(static_cast<int16_t>(30000 * std::sin(i * 0.05)));
+  limiter.Process(loud.data(), loud.size());
+  const int ceiling = static_cast<int>(std::lround(CLimiter::LIMIT * 32767.0f));
+  int top = 0;
+  for (int16_t s : loud) top = std::max(top, std::abs(static_cast<int>(s)));
+  EXPECT_LE(top, ceiling);
+  EXPECT_GT(top, ceiling - 400);  // held at the limit, not far below it
+  EXPECT_NEAR(limiter.GetGain(), CLimiter::LIMIT * 32767.0f / (30000.0f / CLimiter::PRE_GAIN), 0.01f);
+  // Silence: one release time later the gain has come back most of the way.
+  const float low = limiter.GetGain();
+  std::vector<int16_t> quiet(static_cast<size_t>(kRateHz * CLimiter::RELEASE_MS / 1000) * 2, 0);
+  limiter.Process(quiet.data(), quiet.size());
+  EXPECT_NEAR(1.0f - limiter.GetGain(), (1.0f - low) / std::exp(1.0f), 0.01f);
 }
 
 TEST_F(SoundSystemTest, MissingOrBrokenFilesLoadAsNoSound) {

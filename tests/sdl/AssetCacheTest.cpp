@@ -75,12 +75,20 @@ TEST_F(AssetCacheTest, AnimationSetsLoadOnceAndAreShared) {
   EXPECT_TRUE(set->Select("Shield"));
 }
 
-TEST_F(AssetCacheTest, ASetThatDoesNotLoadIsNotKept) {
+// Entities are drawn every frame: a set that does not load must not be looked for each time
+// (every placeholder entity names the same missing set).
+TEST_F(AssetCacheTest, ASetThatDoesNotLoadIsNotLookedForAgainUntilTheAnimationsGo) {
   CAssetCache cache(CountingLoader());
   EXPECT_EQ(cache.GetAnimationSet("Ship"), nullptr);  // no file yet
+  EXPECT_EQ(cache.GetAnimationSet(""), nullptr);
   WriteSets();
+  EXPECT_EQ(cache.GetAnimationSet("Ship"), nullptr);  // not read again
   EXPECT_EQ(cache.GetAnimationSet("Nope"), nullptr);  // no such entry
+  EXPECT_TRUE(m_Loaded.empty());
+  cache.DeleteAnimations();
   EXPECT_NE(cache.GetAnimationSet("Ship"), nullptr);  // the file is read again now
+  EXPECT_EQ(cache.GetAnimationSet("Nope"), nullptr);
+  EXPECT_TRUE(cache.LoadAnimationSet("Ship"));  // an explicit load still reads the file
   EXPECT_FALSE(cache.LoadAnimationSet(nullptr));
 }
 

@@ -1,12 +1,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/Clock.h"
 #include "platform/sdl/Display.h"
+#include "platform/sdl/QuitSignals.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -32,7 +34,8 @@ class DisplayTest : public ::testing::Test {
       m_Elapsed = elapsed;
       dev->FillRect(stRect{0, 0, 10, 10}, 0xFFFFFFFF);
     });
-    d.SetMessageCallback([this](const SDL_Event& e) {
+    d.SetMessageCallback([this](const CWindowEvent& w) {
+      const SDL_Event& e = w.GetNative();
       m_Messages.push_back(e.type);
       return true;
     });
@@ -156,7 +159,9 @@ TEST_F(DisplayTest, ScreenshotIsTheFrameJustBeforePresent) {
     EXPECT_FALSE(dev->HasPendingScreenshot());
     stImage shot;
     ASSERT_TRUE(LoadImageFile(file.c_str(), shot)) << windowed;
-    EXPECT_GT(shot.width, 0);
+    // The back buffer's size, also when full screen scales it to the desktop.
+    EXPECT_EQ(shot.width, 1280) << windowed;
+    EXPECT_EQ(shot.height, 1024) << windowed;
     uint32_t centre = shot.pixels[static_cast<size_t>(shot.height / 2) * shot.width + shot.width / 2];
     EXPECT_GT(centre >> 8 & 0xFF, 0xF0u);
     EXPECT_LT(centre >> 16 & 0xFF, 0x10u);
@@ -167,6 +172,31 @@ TEST_F(DisplayTest, ScreenshotIsTheFrameJustBeforePresent) {
   d.GetDevice()->RequestScreenshot(dir.File("no/such/dir/x.jpg"));
   d.GetDevice()->Present();  // no file, no failure
   EXPECT_FALSE(d.GetDevice()->HasPendingScreenshot());
+}
+
+// Without video SDL reads no signal for us: the pump itself must see SIGINT and SIGTERM.
+TEST_F(DisplayTest, QuitSignalsEndThePumpAlsoWithoutAWindow) {
+  CDisplay& d = GetDisplay();
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    ASSERT_TRUE(d.Init());  // forgets an earlier quit
+    d.Shutdown();
+    InstallQuitSignals();
+    EXPECT_TRUE(d.PumpEvents());
+    std::raise(signal);
+    EXPECT_TRUE(WasQuitSignalled());
+    EXPECT_FALSE(d.PumpEvents());
+    EXPECT_TRUE(d.IsQuitPending());
+    EXPECT_EQ(d.GetQuitCode(), 0);
+    ClearQuitSignal();
+  }
+  // With a window too.
+  InstallQuitSignals();
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(d.PumpEvents());
+  std::raise(SIGTERM);
+  EXPECT_FALSE(d.PumpEvents());
+  ClearQuitSignal();
 }
 
 TEST_F(DisplayTest, EventsReachTheMessageCallbackAndQuitEndsThePump) {

@@ -180,3 +180,25 @@ TEST(Jpeg, SavedImageReadsBack) {
   EXPECT_NEAR(static_cast<int>(p >> 8 & 0xFF), 0x80, 6);
   EXPECT_NEAR(static_cast<int>(p & 0xFF), 0xC0, 6);
 }
+
+TEST(ResizeImage, StretchesAndShrinksBlendingNeighbours) {
+  stImage image;
+  image.width = 2;
+  image.height = 1;
+  image.pixels = {0xFF000000, 0xFFFF00FF};
+  const stImage wide = ResizeImage(image, 4, 2);
+  ASSERT_EQ(wide.width, 4);
+  ASSERT_EQ(wide.height, 2);
+  EXPECT_EQ(wide.pixels[0], 0xFF000000u);  // the edges keep their colour
+  EXPECT_EQ(wide.pixels[3], 0xFFFF00FFu);
+  EXPECT_EQ(wide.pixels[4 + 3], 0xFFFF00FFu);
+  const uint32_t between = wide.pixels[1];
+  EXPECT_GT(between >> 16 & 0xFF, 0x20u);  // a blend of both, in every channel
+  EXPECT_LT(between >> 16 & 0xFF, 0xE0u);
+  EXPECT_EQ(between >> 8 & 0xFF, 0u);
+  const stImage one = ResizeImage(image, 1, 1);
+  ASSERT_EQ(one.pixels.size(), 1u);
+  EXPECT_NEAR(static_cast<int>(one.pixels[0] >> 16 & 0xFF), 0x80, 1);
+  EXPECT_TRUE(ResizeImage(image, 0, 5).pixels.empty());
+  EXPECT_TRUE(ResizeImage(stImage(), 3, 3).pixels.empty());
+}

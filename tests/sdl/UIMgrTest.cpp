@@ -44,11 +44,11 @@ TEST(UIMgr, FontsDeviceEventsAndInput) {
   ui.SetCallback(OnEvent, nullptr);
   ui.AddButton(3, "Practice", 300, 150, 200, 50);
   bool taken = false;
-  EXPECT_EQ(ui.MsgProc(MouseButton(true, 310, 160), &taken), 0);
+  EXPECT_EQ(ui.MsgProc(CWindowEvent(MouseButton(true, 310, 160)), &taken), 0);
   EXPECT_TRUE(taken);
-  ui.MsgProc(MouseButton(false, 310, 160), &taken);
+  ui.MsgProc(CWindowEvent(MouseButton(false, 310, 160)), &taken);
   EXPECT_EQ(g_Clicked, (std::vector<int>{3}));
-  ui.MsgProc(MouseButton(true, 10, 10), &taken);
+  ui.MsgProc(CWindowEvent(MouseButton(true, 10, 10)), &taken);
   EXPECT_FALSE(taken);
 
   ui.OnRender(0.016f);

@@ -115,7 +115,7 @@ void ViewTest::ClickAt(int x, int y) {
   event.type = SDL_MOUSEMOTION;
   event.motion.x = x;
   event.motion.y = y;
-  g_pUIMgr->MsgProc(event, nullptr);
+  g_pUIMgr->MsgProc(CWindowEvent(event), nullptr);
   for (bool down : {true, false}) {
     // The press may leave the menu, and with it the dialog's controls.
     if (g_pUIMgr == nullptr) return;
@@ -126,7 +126,7 @@ void ViewTest::ClickAt(int x, int y) {
     event.button.clicks = 1;
     event.button.x = x;
     event.button.y = y;
-    g_pUIMgr->MsgProc(event, nullptr);
+    g_pUIMgr->MsgProc(CWindowEvent(event), nullptr);
   }
 }
 
@@ -143,7 +143,7 @@ void ViewTest::PressKey(int sdlKey) {
   event.key.state = SDL_PRESSED;
   event.key.keysym.sym = sdlKey;
   event.key.keysym.scancode = SDL_GetScancodeFromKey(sdlKey);
-  g_pUIMgr->MsgProc(event, nullptr);
+  g_pUIMgr->MsgProc(CWindowEvent(event), nullptr);
 }
 
 bool ColourNear(uint32_t actual, uint32_t expected, int tolerance) {

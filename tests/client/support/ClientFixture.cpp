@@ -8,6 +8,7 @@
 #include "client/StateMain.h"
 #include "entities/ClientEntityLinks.h"
 #include "platform/Clock.h"
+#include "platform/net/Socket.h"
 #include "platform/sdl/Keyboard.h"
 
 
@@ -93,6 +94,16 @@ std::vector<stGameEvent> CEventProbe::Drain() {
   stGameEvent e;
   while (m_Listener.PopEvent(e)) events.push_back(e);
   return events;
+}
+
+uint16_t ClosedLoopbackPort() {
+  if (!NetStartup()) return 0;
+  const NetSocket socket = NetOpenStream();
+  stNetAddress bound;
+  const bool ok = socket != NET_NO_SOCKET && NetBind(socket, stNetAddress{NetIpv4(127, 0, 0, 1), 0}) &&
+                  NetGetLocalAddress(socket, &bound);
+  NetClose(socket);
+  return ok ? bound.m_Port : 0;
 }
 
 void WriteText(const CTempDir& dir, const std::string& name, const std::string& text) {

@@ -75,6 +75,9 @@ class CEventProbe {
   CEventListener m_Listener;
 };
 
+// A loopback port nothing listens on (taken from the system, then let go).
+uint16_t ClosedLoopbackPort();
+
 // Text files in a test's temporary directory.
 void WriteText(const CTempDir& dir, const std::string& name, const std::string& text);
 std::string ReadText(const CTempDir& dir, const std::string& name);
