@@ -85,6 +85,7 @@ class TEntityPlayer : public Side::NetPart,
 
   void Think() override {
     const uint32_t now = GetTickCount();
+    ExamineShipGates(*this, m_NextFireTime, now);
     m_StrafeLeft = m_StrafeRight = m_Afterburner = m_Forward = m_Reverse = m_TurnRight = m_TurnLeft = 0;
     if (IsDead() && HasRunOut(m_RespawnTime, now)) {
       m_Velocity.Clear();
