@@ -1,7 +1,6 @@
 #include "core/LuaState.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,9 +17,23 @@ class CTraceText {
   CTraceText(const CTraceText&) = delete;
   CTraceText& operator=(const CTraceText&) = delete;
 
-  void Add(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+  CTraceText& operator<<(const char* piece) {
+    Append(piece, std::strlen(piece));
+    return *this;
+  }
+  CTraceText& operator<<(int value) {
+    char digits[16];
+    std::snprintf(digits, sizeof(digits), "%d", value);
+    return *this << digits;
+  }
+  // A Lua number, as "%.14g" prints it.
+  CTraceText& AddNumber(double value) {
+    char digits[32];
+    std::snprintf(digits, sizeof(digits), "%.14g", value);
+    return *this << digits;
+  }
   void AddTabs(int count) {
-    if (count > 0) Append(std::string(static_cast<size_t>(count), '\t'));
+    for (int i = 0; i < count && !m_Full; ++i) Append("\t", 1);
   }
   // Nothing more is taken: the limit was reached, or a caller cut the text short.
   bool IsFull() const { return m_Full; }
@@ -35,44 +48,26 @@ class CTraceText {
   }
 
  private:
-  void Append(const std::string& piece) {
+  void Append(const char* piece, size_t length) {
     if (m_Full) return;
     const size_t room = CLuaState::MAX_TRACE_BYTES - m_Text.size();
-    if (piece.size() <= room) {
-      m_Text += piece;
-      return;
+    if (length > room) {
+      length = room;
+      m_Full = true;
     }
-    m_Text.append(piece, 0, room);
-    m_Full = true;
+    m_Text.append(piece, length);
   }
 
   std::string m_Text;
   bool m_Full = false;
 };
 
-void CTraceText::Add(const char* fmt, ...) {
-  if (m_Full) return;
-  va_list args;
-  va_start(args, fmt);
-  va_list again;
-  va_copy(again, args);
-  const int n = std::vsnprintf(nullptr, 0, fmt, args);
-  va_end(args);
-  if (n > 0) {
-    std::string piece(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(piece.data(), piece.size(), fmt, again);
-    piece.resize(static_cast<size_t>(n));
-    Append(piece);
-  }
-  va_end(again);
-}
-
 // Error objects need not be strings (error({}), error(nil)).
 void AddErrorObject(CTraceText& text, lua_State* L, int index, const char* suffix) {
   if (lua_isstring(L, index)) {
-    text.Add("%s%s", lua_tostring(L, index), suffix);
+    text << lua_tostring(L, index) << suffix;
   } else {
-    text.Add("(error object is a %s value)%s", lua_typename(L, lua_type(L, index)), suffix);
+    text << "(error object is a " << lua_typename(L, lua_type(L, index)) << " value)" << suffix;
   }
 }
 
@@ -134,13 +129,13 @@ void DumpTable(lua_State* L, int index, int depth, stDumpContext* context) {
   for (int i = 0; i < context->nesting; ++i) cycle = cycle || context->path[i] == table;
   CTraceText& text = *context->text;
   if (cycle || context->nesting >= CLuaState::MAX_DUMP_NESTING || !lua_checkstack(L, 3)) {
-    text.Add("{...}");
+    text << "{...}";
     return;
   }
   context->path[context->nesting++] = table;
-  text.Add("\n");
+  text << "\n";
   text.AddTabs(depth);
-  text.Add("{\n");
+  text << "{\n";
   lua_pushnil(L);
   while (lua_next(L, index) != 0) {
     if (text.IsFull()) {
@@ -150,18 +145,18 @@ void DumpTable(lua_State* L, int index, int depth, stDumpContext* context) {
     if (context->printed >= CLuaState::MAX_DUMP_VALUES) {
       lua_pop(L, 2);
       text.AddTabs(depth + 1);
-      text.Add("...\n");
+      text << "...\n";
       break;
     }
     const int value = lua_gettop(L);
     DumpValueAt(L, value - 1, depth + 1, context);
-    text.Add("(%s):\t", lua_typename(L, lua_type(L, value)));
+    text << "(" << lua_typename(L, lua_type(L, value)) << "):\t";
     DumpValueAt(L, value, lua_type(L, value) == LUA_TTABLE ? depth + 1 : 0, context);
-    text.Add("\n");
+    text << "\n";
     lua_pop(L, 1);
   }
   text.AddTabs(depth);
-  text.Add("}");
+  text << "}";
   --context->nesting;
 }
 
@@ -175,16 +170,16 @@ void DumpValueAt(lua_State* L, int index, int depth, stDumpContext* context) {
   text.AddTabs(depth);
   switch (lua_type(L, index)) {
     case LUA_TNIL:
-      text.Add("Nil");
+      text << "Nil";
       break;
     case LUA_TBOOLEAN:
-      text.Add("%d", lua_toboolean(L, index));
+      text << lua_toboolean(L, index);
       break;
     case LUA_TNUMBER:
-      text.Add("%.14g", lua_tonumber(L, index));
+      text.AddNumber(lua_tonumber(L, index));
       break;
     case LUA_TSTRING:
-      text.Add("\"%s\"", lua_tostring(L, index));
+      text << "\"" << lua_tostring(L, index) << "\"";
       break;
     case LUA_TTABLE:
       DumpTable(L, index, depth, context);
@@ -206,18 +201,18 @@ void AddStackTrace(CTraceText& text, lua_State* L, bool skipLevelZero) {
     }
     if (lua_getinfo(L, "Snl", &ar) == 0) continue;
     ++printed;
-    text.Add("%s function %s, line: %d in %s(defined: %d)\n", ar.what ? ar.what : "?", ar.name ? ar.name : "?",
-             ar.currentline, ar.short_src, ar.linedefined);
+    text << (ar.what ? ar.what : "?") << " function " << (ar.name ? ar.name : "?") << ", line: " << ar.currentline
+         << " in " << ar.short_src << "(defined: " << ar.linedefined << ")\n";
     for (int n = 1; lua_checkstack(L, 1) && !text.IsFull(); ++n) {
       const char* name = lua_getlocal(L, &ar, n);
       if (!name) break;
       // Lua 5.1 also lists the unnamed stack slots of a frame; they are no locals of the script.
       if (std::strcmp(name, "(*temporary)") != 0) {
-        text.Add("\tlocal %s(%s):", name, lua_typename(L, lua_type(L, -1)));
+        text << "\tlocal " << name << "(" << lua_typename(L, lua_type(L, -1)) << "):";
         stDumpContext context{};
         context.text = &text;
         DumpValueAt(L, -1, 1, &context);
-        text.Add("\n");
+        text << "\n";
       }
       lua_pop(L, 1);
     }

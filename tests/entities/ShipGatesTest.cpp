@@ -15,7 +15,7 @@ constexpr uint64_t kHalfCycle = uint64_t{1} << 31;  // 24.9 days
 constexpr uint64_t kFullCycle = uint64_t{1} << 32;  // 49.7 days
 
 class ShipGatesTest : public EntityTestWorld {
- protected:
+ public:
   void SetUp() override {
     EntityTestWorld::SetUp();
     UseArenaConfigs();
@@ -33,6 +33,11 @@ class ShipGatesTest : public EntityTestWorld {
     } else {
       dynamic_cast<Player*>(ship)->Fire(&record);
     }
+  }
+
+  void Restart(uint32_t start) {
+    ResetWorld();
+    SetFakeTickCount(start);
   }
 
   // Ticks the world (every ship thinks, as on a running server) until the clock is past t.
@@ -54,50 +59,50 @@ const stGateCase kGateCases[] = {
     {"set just before the wrap, a whole cycle later", 0xFFFFF000u, kFullCycle + 300},
 };
 
-TEST_F(ShipGatesTest, ARunOutRechargeHoldNeverHoldsAgain) {
+// Each case for each kind of ship: a fresh world at the case's start, one ship in it.
+template <class TCheck>
+void ForEachGateCase(ShipGatesTest& test, TCheck check) {
   for (const stGateCase& c : kGateCases) {
     for (bool ai : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (ai ? ", AI ship" : ", player ship"));
-      ResetWorld();
-      SetFakeTickCount(c.start);
-      CGameEntity* ship = MakeShip(ai);
-      ship->m_Energy = 100;
-      ship->HoldRecharge();  // an EMP mine's hit
-      const uint32_t hold = ship->GetRechargeHold();
-      Tick();
-      EXPECT_EQ(ship->m_Energy, 100);
-      TickPast(hold);
-      const int32_t recharging = ship->m_Energy;
-      EXPECT_GT(recharging, 100);
-      SetFakeTickCount(static_cast<uint32_t>(c.start + c.later));
-      dynamic_cast<IThink*>(ship)->Think();
-      EXPECT_EQ(ship->m_Energy, recharging + 2);
-      EXPECT_EQ(ship->GetRechargeHold(), 0u);
+      test.Restart(c.start);
+      check(c, ai, test.MakeShip(ai));
     }
   }
+}
+
+TEST_F(ShipGatesTest, ARunOutRechargeHoldNeverHoldsAgain) {
+  ForEachGateCase(*this, [this](const stGateCase& c, bool, CGameEntity* ship) {
+    ship->m_Energy = 100;
+    ship->HoldRecharge();  // an EMP mine's hit
+    const uint32_t hold = ship->GetRechargeHold();
+    Tick();
+    EXPECT_EQ(ship->m_Energy, 100);
+    TickPast(hold);
+    const int32_t recharging = ship->m_Energy;
+    EXPECT_GT(recharging, 100);
+    SetFakeTickCount(static_cast<uint32_t>(c.start + c.later));
+    dynamic_cast<IThink*>(ship)->Think();
+    EXPECT_EQ(ship->m_Energy, recharging + 2);
+    EXPECT_EQ(ship->GetRechargeHold(), 0u);
+  });
 }
 
 TEST_F(ShipGatesTest, AWeaponIdleForWeeksStillFires) {
   CShipConfiguration::Weapon bullet;
   bullet.SetKind(E_BULLET);
   bullet.SetRefireDelay(500);
-  for (const stGateCase& c : kGateCases) {
-    for (bool ai : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (ai ? ", AI ship" : ", player ship"));
-      ResetWorld();
-      SetFakeTickCount(c.start);
-      CGameEntity* ship = MakeShip(ai);
-      FireBullet(ship, ai, bullet);
-      ASSERT_EQ(OfType(ET_BULLET).size(), 1u);
-      FireBullet(ship, ai, bullet);  // within the refire delay
-      ASSERT_EQ(OfType(ET_BULLET).size(), 1u);
-      TickPast(c.start + 500);
-      SetFakeTickCount(static_cast<uint32_t>(c.start + c.later));
-      const size_t before = OfType(ET_BULLET).size();
-      FireBullet(ship, ai, bullet);
-      EXPECT_EQ(OfType(ET_BULLET).size(), before + 1);
-    }
-  }
+  ForEachGateCase(*this, [this, &bullet](const stGateCase& c, bool ai, CGameEntity* ship) {
+    FireBullet(ship, ai, bullet);
+    ASSERT_EQ(OfType(ET_BULLET).size(), 1u);
+    FireBullet(ship, ai, bullet);  // within the refire delay
+    ASSERT_EQ(OfType(ET_BULLET).size(), 1u);
+    TickPast(c.start + 500);
+    SetFakeTickCount(static_cast<uint32_t>(c.start + c.later));
+    const size_t before = OfType(ET_BULLET).size();
+    FireBullet(ship, ai, bullet);
+    EXPECT_EQ(OfType(ET_BULLET).size(), before + 1);
+  });
 }
 
 TEST_F(ShipGatesTest, RechargeStopsAtTheTopOfTheRange) {
