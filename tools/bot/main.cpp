@@ -3,7 +3,8 @@
 //              [-duration MS] [-rate MS] [-until-done]
 // Connects, logs in, sends its key set every -rate ms (16 by default), and after -duration ms
 // (10000 by default), at a lost connection or, with -until-done, once it has seen another
-// player, a projectile and a positive score, prints what it received and ends.
+// player, a projectile and a positive score, prints what it received and ends. -fire holds the
+// primary weapon; -fire-all fires the whole loadout in turn, one weapon key per pass.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
