@@ -1,5 +1,6 @@
 #include "core/CollisionNormal.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameWorld.h"
@@ -12,17 +13,23 @@
 namespace {
 
 constexpr float kRestitution = 1.0f;
-constexpr float kStepBack = -0.1f;
 constexpr int32_t kTypePlayerShip = 1;
 constexpr int32_t kTypeMortar = 5;
 constexpr int32_t kTypeGravityBomb = 11;
 constexpr uint16_t kEventWall = 1;
-// Below this much movement across the wall (world units) a step-back counts as parallel.
-constexpr float kParallelTolerance = 1e-4f;
 
 bool IsZero(const CVector& v) { return v.GetX() == 0.0f && v.GetY() == 0.0f; }
 
 bool SameVelocity(const CVector& a, const CVector& b) { return a.GetX() == b.GetX() && a.GetY() == b.GetY(); }
+
+// A map wall lying on an arena edge whose open side faces out of the arena.
+bool OpensOutOfTheArena(const stWallSegment& w) {
+  constexpr float edge = CCollisionNormal::ARENA_SIZE;
+  const float nx = w.y2 - w.y1;  // the open-side normal (d.y, -d.x)
+  const float ny = w.x1 - w.x2;
+  return (w.x1 == 0.0f && w.x2 == 0.0f && nx < 0.0f) || (w.x1 == edge && w.x2 == edge && nx > 0.0f) ||
+         (w.y1 == 0.0f && w.y2 == 0.0f && ny < 0.0f) || (w.y1 == edge && w.y2 == edge && ny > 0.0f);
+}
 
 }  // namespace
 
@@ -59,18 +66,20 @@ void CCollisionNormal::HandleContact(CGameEntity* other) {
   if (!OnCollide(other)) return;
   if (otherCollision == nullptr || !otherCollision->OnCollide(this)) return;
 
-  // Step both back along their velocities until they no longer overlap. Entities at rest
-  // relative to each other would never separate this way: their contact ends here, without
-  // impulse or damage, as for two resting ones.
+  // Step both back along their velocities until their circles just touch, and never further
+  // than one tick of their travel: nearly equal velocities would need many ticks to part them,
+  // and the impulse then works on the overlap that is left. Entities at rest relative to each
+  // other cannot part this way: their contact ends here, without impulse or damage, as for two
+  // resting ones.
   CVector& vA = m_Velocity;
   CVector& vB = other->m_Velocity;
-  const float reach = GetRadius() + other->GetRadius();
   IMotion* motionA = GetMotion();
   IMotion* motionB = other->GetMotion();
-  for (int step = 0; step < MAX_SEPARATION_STEPS && DistanceSq(other) - reach * reach <= 0.0f; ++step) {
-    if (SameVelocity(vA, vB) || (IsZero(vA) && IsZero(vB))) return;
-    if (motionA != nullptr) motionA->Integrate(kStepBack);
-    if (motionB != nullptr) motionB->Integrate(kStepBack);
+  if (SameVelocity(vA, vB) || (IsZero(vA) && IsZero(vB))) return;
+  const float back = SeparationTime(*other, motionA != nullptr, motionB != nullptr);
+  if (back > 0.0f) {
+    if (motionA != nullptr) motionA->Integrate(-back);
+    if (motionB != nullptr) motionB->Integrate(-back);
   }
 
   const float massSum = GetMass() + other->GetMass();
@@ -93,6 +102,21 @@ void CCollisionNormal::HandleContact(CGameEntity* other) {
   other->TakeDamage(GetDamage(), GetId());
 }
 
+float CCollisionNormal::SeparationTime(const CGameEntity& other, bool movesA, bool movesB) const {
+  // |p - tau w| = R for relative position p and relative velocity w of the parts that move.
+  const double px = m_Position.x - other.m_Position.x;
+  const double py = m_Position.y - other.m_Position.y;
+  const double wx = (movesA ? m_Velocity.GetX() : 0.0) - (movesB ? other.m_Velocity.GetX() : 0.0);
+  const double wy = (movesA ? m_Velocity.GetY() : 0.0) - (movesB ? other.m_Velocity.GetY() : 0.0);
+  const double reach = static_cast<double>(GetRadius()) + other.GetRadius();
+  const double ww = wx * wx + wy * wy;
+  const double overlap = px * px + py * py - reach * reach;
+  if (ww == 0.0 || overlap > 0.0) return 0.0f;
+  const double pw = px * wx + py * wy;
+  const double tau = (pw + std::sqrt(pw * pw - ww * overlap)) / ww;
+  return static_cast<float>(std::clamp(tau, 0.0, static_cast<double>(MAX_SEPARATION_TICKS)));
+}
+
 void CCollisionNormal::Resolve() {
   if (m_Type == kTypeMortar || m_Type == kTypeGravityBomb) return;
   const stWallSegment edges[4] = {
@@ -101,13 +125,24 @@ void CCollisionNormal::Resolve() {
       {ARENA_SIZE, ARENA_SIZE, ARENA_SIZE, 0.0f},
       {ARENA_SIZE, 0.0f, 0.0f, 0.0f},
   };
-  for (const stWallSegment& edge : edges) ResolveWall(edge, false);
-  if (m_World == nullptr) return;
-  const CGameMap& map = m_World->GetMap();
-  for (size_t i = 0; i < map.GetWallCount(); ++i) ResolveWall(map.GetWall(i), true);
+  // However the walls answer, one collision step takes the entity no further than its travel
+  // this tick plus its radius from where the step began.
+  const stReach bound{m_Position, m_Velocity.Length() + m_Radius};
+  bool touched = false;
+  for (const stWallSegment& edge : edges) touched = ResolveWall(edge, false, bound) || touched;
+  if (m_World != nullptr) {
+    const CGameMap& map = m_World->GetMap();
+    for (size_t i = 0; i < map.GetWallCount(); ++i) touched = ResolveWall(map.GetWall(i), true, bound) || touched;
+  }
+  // A step back can leave the centre beyond an edge (one running along it, or one off a wall
+  // that meets it): what touched a wall ends the step inside the arena, where the edges reach it.
+  if (touched) {
+    m_Position.x = std::clamp(m_Position.x, 0.0f, ARENA_SIZE);
+    m_Position.y = std::clamp(m_Position.y, 0.0f, ARENA_SIZE);
+  }
 }
 
-bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall) {
+bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall, const stReach& bound) {
   const CVector d(wall.x2 - wall.x1, wall.y2 - wall.y1);
   const CVector q(m_Position.x - wall.x1, m_Position.y - wall.y1);
   const float dLen = d.Length();
@@ -119,26 +154,13 @@ bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall) {
 
   if (m_Type == kTypePlayerShip) QueueWallEvent();
   if (mapWall) OnBlocked();
+  // An obstacle's side along the arena edge opens out of the arena: on the edge's own line its
+  // answer would be the opposite of the edge's and throw the entity out. The edge answers it.
+  if (mapWall && OpensOutOfTheArena(wall)) return true;
 
   if (CVector::Cross(d, q) >= 0.0f) {
-    // The centre has crossed the line: step back and move up to the line again.
-    if (IMotion* motion = GetMotion()) {
-      const stPosition p0 = m_Position;
-      motion->Move(-1.0f);
-      const stPosition p1 = m_Position;
-      const float ax = p0.x - p1.x;
-      const float ay = p0.y - p1.y;
-      const float wx = p0.x - wall.x1;
-      const float wy = p0.y - wall.y1;
-      const float divisor = d.GetY() * ax - d.GetX() * ay;
-      // A step-back parallel to the wall, or none at all (rounding leaves a few ulps), never
-      // meets its line: the entity stays where the step back left it and the bounce below
-      // pushes it out.
-      if (std::fabs(divisor) > kParallelTolerance * dLen) {
-        const float s = (d.GetX() * wy - d.GetY() * wx) / divisor;
-        if (std::isfinite(s)) motion->Move(s);
-      }
-    }
+    StepBack(wall, d);
+    KeepWithin(bound);
   }
 
   // Reflect: the new velocity leaves along vh + 2n with its speed raised by |vh + 2n|.
@@ -155,6 +177,41 @@ bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall) {
   m_Velocity.Clear();
   m_Velocity += bounce;
   return true;
+}
+
+// The centre has crossed the wall's line: step back a tick (p0 to p1, a = p0 - p1), then move
+// on by the fraction s at which p0 + s a meets the line. Only an s within the step back (-1 to
+// 0) finds the crossing on the way back; any other (a step back nearly parallel to the wall,
+// one that does not recross the line, or none at all) would integrate the velocity for |s|
+// ticks, so the entity stays where the step back left it and the bounce pushes it out.
+void CCollisionNormal::StepBack(const stWallSegment& wall, const CVector& d) {
+  IMotion* motion = GetMotion();
+  if (motion == nullptr) return;
+  const stPosition p0 = m_Position;
+  const CVector w(p0.x - wall.x1, p0.y - wall.y1);
+  motion->Move(-1.0f);
+  const float ax = p0.x - m_Position.x;
+  const float ay = p0.y - m_Position.y;
+  const float divisor = d.GetY() * ax - d.GetX() * ay;
+  if (divisor != 0.0f) {
+    const float s = (d.GetX() * w.GetY() - d.GetY() * w.GetX()) / divisor;
+    if (s >= -1.0f && s <= 0.0f) motion->Move(s);
+  }
+  // The step back follows the velocity as Move leaves it, and thrust may turn that round (an
+  // afterburner held into a wall reverses a slow ship): a step back that ends deeper behind
+  // the line is undone, and the bounce pushes the entity out.
+  const CVector q1(m_Position.x - wall.x1, m_Position.y - wall.y1);
+  if (CVector::Cross(d, q1) > CVector::Cross(d, w)) m_Position = p0;
+}
+
+void CCollisionNormal::KeepWithin(const stReach& bound) {
+  const float dx = m_Position.x - bound.m_From.x;
+  const float dy = m_Position.y - bound.m_From.y;
+  const float distance = std::sqrt(dx * dx + dy * dy);
+  if (!(distance > bound.m_Distance)) return;
+  const float k = bound.m_Distance / distance;
+  m_Position.x = bound.m_From.x + dx * k;
+  m_Position.y = bound.m_From.y + dy * k;
 }
 
 void CCollisionNormal::QueueWallEvent() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Collision.h"
+#include "core/Position.h"
 
 class CMapSector;
 struct stWallSegment;
@@ -9,8 +10,8 @@ struct stWallSegment;
 class CCollisionNormal : public ICollision {
  public:
   static constexpr float ARENA_SIZE = 3200.0f;
-  // Bound of the step-back loop that separates two overlapping entities.
-  static constexpr int MAX_SEPARATION_STEPS = 100;
+  // Two overlapping entities step back at most this many ticks of their travel to part.
+  static constexpr float MAX_SEPARATION_TICKS = 1.0f;
 
   explicit CCollisionNormal(CGameWorld* world);
 
@@ -22,8 +23,20 @@ class CCollisionNormal : public ICollision {
   void Resolve();
 
  private:
+  // Ticks both must step back along their velocities until their circles just touch (0 when
+  // they do not overlap), at most MAX_SEPARATION_TICKS.
+  float SeparationTime(const CGameEntity& other, bool movesA, bool movesB) const;
+
+  // How far from where it began one collision step may take the entity.
+  struct stReach {
+    stPosition m_From;
+    float m_Distance;
+  };
+
   // True when the wall touched the entity (and was answered).
-  bool ResolveWall(const stWallSegment& wall, bool mapWall);
+  bool ResolveWall(const stWallSegment& wall, bool mapWall, const stReach& bound);
+  void StepBack(const stWallSegment& wall, const CVector& d);
+  void KeepWithin(const stReach& bound);
   // A player ship touching a wall hears of it through its own event queue.
   void QueueWallEvent();
 };

@@ -1,6 +1,7 @@
 #include "core/EntityInfo.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "core/GameEntity.h"
@@ -38,7 +39,10 @@ CEntityInfo& CEntityInfo::operator=(const CEntityInfo& other) {
 CEntityInfo::~CEntityInfo() { delete[] m_Name; }
 
 void CEntityInfo::TakeDamage(int32_t amount, uint32_t attackerId) {
-  m_Energy -= amount;
+  // Damage values come from the server's configuration: the difference saturates at the ends
+  // of the 32-bit range instead of wrapping.
+  const int64_t energy = static_cast<int64_t>(m_Energy) - amount;
+  m_Energy = static_cast<int32_t>(std::clamp<int64_t>(energy, INT32_MIN, INT32_MAX));
   m_LastAttacker = attackerId;
 }
 

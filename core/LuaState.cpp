@@ -1,29 +1,80 @@
 #include "core/LuaState.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/Log.h"
 
 namespace {
 
+// The text of one message, trace or dump, written out in one piece. Past its byte limit it
+// takes nothing more, and it ends with a line "..." instead.
+class CTraceText {
+ public:
+  CTraceText() = default;
+  CTraceText(const CTraceText&) = delete;
+  CTraceText& operator=(const CTraceText&) = delete;
+
+  CTraceText& operator<<(const char* piece) {
+    Append(piece, std::strlen(piece));
+    return *this;
+  }
+  CTraceText& operator<<(int value) {
+    char digits[16];
+    std::snprintf(digits, sizeof(digits), "%d", value);
+    return *this << digits;
+  }
+  // A Lua number, as "%.14g" prints it.
+  CTraceText& AddNumber(double value) {
+    char digits[32];
+    std::snprintf(digits, sizeof(digits), "%.14g", value);
+    return *this << digits;
+  }
+  void AddTabs(int count) {
+    for (int i = 0; i < count && !m_Full; ++i) Append("\t", 1);
+  }
+  // Nothing more is taken: the limit was reached, or a caller cut the text short.
+  bool IsFull() const { return m_Full; }
+  void Cut() { m_Full = true; }
+  void Print() const {
+    if (!m_Full) {
+      if (!m_Text.empty()) LogPrint("%s", m_Text.c_str());
+      return;
+    }
+    const bool lineOpen = !m_Text.empty() && m_Text.back() != '\n';
+    LogPrint("%s%s...\n", m_Text.c_str(), lineOpen ? "\n" : "");
+  }
+
+ private:
+  void Append(const char* piece, size_t length) {
+    if (m_Full) return;
+    const size_t room = CLuaState::MAX_TRACE_BYTES - m_Text.size();
+    if (length > room) {
+      length = room;
+      m_Full = true;
+    }
+    m_Text.append(piece, length);
+  }
+
+  std::string m_Text;
+  bool m_Full = false;
+};
+
 // Error objects need not be strings (error({}), error(nil)).
-void PrintErrorObject(lua_State* L, int index, const char* suffix) {
+void AddErrorObject(CTraceText& text, lua_State* L, int index, const char* suffix) {
   if (lua_isstring(L, index)) {
-    LogPrint("%s%s", lua_tostring(L, index), suffix);
+    text << lua_tostring(L, index) << suffix;
   } else {
-    LogPrint("(error object is a %s value)%s", lua_typename(L, lua_type(L, index)), suffix);
+    text << "(error object is a " << lua_typename(L, lua_type(L, index)) << " value)" << suffix;
   }
 }
 
-void PrintTabs(int count) {
-  static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
-  constexpr int chunk = static_cast<int>(sizeof(tabs) - 1);
-  while (count > 0) {
-    const int n = count < chunk ? count : chunk;
-    LogPrint("%.*s", n, tabs);
-    count -= n;
-  }
+void PrintErrorObject(lua_State* L, int index, const char* suffix) {
+  CTraceText text;
+  AddErrorObject(text, L, index, suffix);
+  text.Print();
 }
 
 int AbsoluteIndex(lua_State* L, int index) {
@@ -64,6 +115,7 @@ bool ReadGlobal(lua_State* L, const char* name, stGlobalRead* read) {
 }
 
 struct stDumpContext {
+  CTraceText* text;
   const void* path[CLuaState::MAX_DUMP_NESTING];  // tables being printed, outermost first
   int nesting;
   int printed;
@@ -75,58 +127,95 @@ void DumpTable(lua_State* L, int index, int depth, stDumpContext* context) {
   const void* table = lua_topointer(L, index);
   bool cycle = false;
   for (int i = 0; i < context->nesting; ++i) cycle = cycle || context->path[i] == table;
+  CTraceText& text = *context->text;
   if (cycle || context->nesting >= CLuaState::MAX_DUMP_NESTING || !lua_checkstack(L, 3)) {
-    LogPrint("{...}");
+    text << "{...}";
     return;
   }
   context->path[context->nesting++] = table;
-  LogPrint("\n");
-  PrintTabs(depth);
-  LogPrint("{\n");
+  text << "\n";
+  text.AddTabs(depth);
+  text << "{\n";
   lua_pushnil(L);
   while (lua_next(L, index) != 0) {
+    if (text.IsFull()) {
+      lua_pop(L, 2);
+      break;
+    }
     if (context->printed >= CLuaState::MAX_DUMP_VALUES) {
       lua_pop(L, 2);
-      PrintTabs(depth + 1);
-      LogPrint("...\n");
+      text.AddTabs(depth + 1);
+      text << "...\n";
       break;
     }
     const int value = lua_gettop(L);
     DumpValueAt(L, value - 1, depth + 1, context);
-    LogPrint("(%s):\t", lua_typename(L, lua_type(L, value)));
+    text << "(" << lua_typename(L, lua_type(L, value)) << "):\t";
     DumpValueAt(L, value, lua_type(L, value) == LUA_TTABLE ? depth + 1 : 0, context);
-    LogPrint("\n");
+    text << "\n";
     lua_pop(L, 1);
   }
-  PrintTabs(depth);
-  LogPrint("}");
+  text.AddTabs(depth);
+  text << "}";
   --context->nesting;
 }
 
 // Reads values only with functions that neither call metamethods nor convert in place
 // (a key converted by lua_tostring would derail lua_next).
 void DumpValueAt(lua_State* L, int index, int depth, stDumpContext* context) {
+  CTraceText& text = *context->text;
+  if (text.IsFull()) return;
   index = AbsoluteIndex(L, index);
   ++context->printed;
-  PrintTabs(depth);
+  text.AddTabs(depth);
   switch (lua_type(L, index)) {
     case LUA_TNIL:
-      LogPrint("Nil");
+      text << "Nil";
       break;
     case LUA_TBOOLEAN:
-      LogPrint("%d", lua_toboolean(L, index));
+      text << lua_toboolean(L, index);
       break;
     case LUA_TNUMBER:
-      LogPrint("%.14g", lua_tonumber(L, index));
+      text.AddNumber(lua_tonumber(L, index));
       break;
     case LUA_TSTRING:
-      LogPrint("\"%s\"", lua_tostring(L, index));
+      text << "\"" << lua_tostring(L, index) << "\"";
       break;
     case LUA_TTABLE:
       DumpTable(L, index, depth, context);
       break;
     default:  // light and full userdata, functions, threads
       break;
+  }
+}
+
+// The call stack with the locals of every level, at most MAX_TRACE_LEVELS levels.
+void AddStackTrace(CTraceText& text, lua_State* L, bool skipLevelZero) {
+  lua_Debug ar;
+  int printed = 0;
+  for (int level = 0; lua_getstack(L, level, &ar) != 0 && !text.IsFull(); ++level) {
+    if (level == 0 && skipLevelZero) continue;  // the error handler itself
+    if (printed == CLuaState::MAX_TRACE_LEVELS) {
+      text.Cut();
+      break;
+    }
+    if (lua_getinfo(L, "Snl", &ar) == 0) continue;
+    ++printed;
+    text << (ar.what ? ar.what : "?") << " function " << (ar.name ? ar.name : "?") << ", line: " << ar.currentline
+         << " in " << ar.short_src << "(defined: " << ar.linedefined << ")\n";
+    for (int n = 1; lua_checkstack(L, 1) && !text.IsFull(); ++n) {
+      const char* name = lua_getlocal(L, &ar, n);
+      if (!name) break;
+      // Lua 5.1 also lists the unnamed stack slots of a frame; they are no locals of the script.
+      if (std::strcmp(name, "(*temporary)") != 0) {
+        text << "\tlocal " << name << "(" << lua_typename(L, lua_type(L, -1)) << "):";
+        stDumpContext context{};
+        context.text = &text;
+        DumpValueAt(L, -1, 1, &context);
+        text << "\n";
+      }
+      lua_pop(L, 1);
+    }
   }
 }
 
@@ -236,42 +325,31 @@ bool CLuaState::GetBool(const char* name) {
 }
 
 int CLuaState::OnError(lua_State* L) {
-  PrintErrorObject(L, -1, "\n\n");
+  CTraceText text;
+  AddErrorObject(text, L, -1, "\n\n");
   lua_pushstring(L, REGISTRY_KEY);
   lua_gettable(L, LUA_REGISTRYINDEX);
   CLuaState* self = static_cast<CLuaState*>(lua_touserdata(L, -1));
   lua_pop(L, 1);
-  if (self) self->PrintStackTrace(true);
+  if (self && self->m_pState) AddStackTrace(text, self->m_pState, true);
+  text.Print();
   // The message stays on top as the handler's result: returning 1 from an empty frame would
   // hand back a stray value.
   return 1;
 }
 
 void CLuaState::PrintStackTrace(bool skipLevelZero) {
-  lua_State* L = m_pState;
-  if (!L) return;
-  lua_Debug ar;
-  for (int level = 0; lua_getstack(L, level, &ar) != 0; ++level) {
-    if (level == 0 && skipLevelZero) continue;  // the error handler itself
-    if (lua_getinfo(L, "Snl", &ar) == 0) continue;
-    LogPrint("%s function %s, line: %d in %s(defined: %d)\n", ar.what ? ar.what : "?", ar.name ? ar.name : "?",
-             ar.currentline, ar.short_src, ar.linedefined);
-    for (int n = 1; lua_checkstack(L, 1); ++n) {
-      const char* name = lua_getlocal(L, &ar, n);
-      if (!name) break;
-      // Lua 5.1 also lists the unnamed stack slots of a frame; they are no locals of the script.
-      if (std::strcmp(name, "(*temporary)") != 0) {
-        LogPrint("\tlocal %s(%s):", name, lua_typename(L, lua_type(L, -1)));
-        DumpValue(-1, 1);
-        LogPrint("\n");
-      }
-      lua_pop(L, 1);
-    }
-  }
+  if (!m_pState) return;
+  CTraceText text;
+  AddStackTrace(text, m_pState, skipLevelZero);
+  text.Print();
 }
 
 void CLuaState::DumpValue(int index, int depth) {
   if (!m_pState) return;
+  CTraceText text;
   stDumpContext context{};
+  context.text = &text;
   DumpValueAt(m_pState, index, depth < 0 ? 0 : depth, &context);
+  text.Print();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include <lua.hpp>
@@ -17,6 +18,10 @@ class CLuaState {
   static constexpr int MAX_DUMP_NESTING = 8;
   // Values one DumpValue call prints at most; the rest of a table is cut off as "...".
   static constexpr int MAX_DUMP_VALUES = 1000;
+  // An error's message and trace are written in one piece of at most this many bytes, with
+  // at most this many levels; a cut text ends with a line "...".
+  static constexpr size_t MAX_TRACE_BYTES = 64 * 1024;
+  static constexpr int MAX_TRACE_LEVELS = 20;
 
   CLuaState();
   ~CLuaState();
@@ -46,10 +51,11 @@ class CLuaState {
 
   // Error handler of DoFile: prints the message, an empty line and the stack trace.
   static int OnError(lua_State* L);
-  // Prints the call stack with the locals of every level; leaves the Lua stack as it was.
+  // Prints the call stack with the locals of every level (bounded as above); leaves the Lua
+  // stack as it was.
   void PrintStackTrace(bool skipLevelZero);
   // Prints one Lua value at the given indentation depth. Tables already being printed (cycles)
-  // and tables nested too deep print as "{...}".
+  // and tables nested too deep print as "{...}"; the text is bounded as a trace is.
   void DumpValue(int index, int depth);
 
  private:

@@ -1,5 +1,7 @@
 #include "core/MotionNormal.h"
 
+#include <cfloat>
+#include <cmath>
 #include <numbers>
 
 #include "core/Collision.h"
@@ -11,12 +13,24 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kStopSpeed = 0.1f;
 
 // (cos angle, sin angle) * scale, built the way every velocity step is: through the capped
-// addition and the cut of tiny components.
+// addition and the cut of tiny components. A configured thrust may be as large as a float
+// goes, and doubled for the afterburner beyond it: the scale saturates at the largest float.
 CVector Direction(float angle, float scale) {
+  if (!(std::fabs(scale) <= FLT_MAX)) scale = std::isnan(scale) ? 0.0f : std::copysign(FLT_MAX, scale);
   CVector v;
   v.AddDirection(angle);
   v *= scale;
   return v;
+}
+
+// The heading turned by dt ticks at rate degrees per tick. The angle is not wrapped into any
+// range, but a configured rate can carry it past the largest float: then it turns within one
+// revolution, so the heading stays a number.
+float Turned(float angle, float dt, float rate) {
+  const float turned = angle + dt * rate * kPi / 180.0f;
+  if (std::isfinite(turned)) return turned;
+  const double step = static_cast<double>(dt) * rate * (std::numbers::pi / 180.0);
+  return static_cast<float>(std::remainder(static_cast<double>(angle) + step, 2.0 * std::numbers::pi));
 }
 
 }  // namespace
@@ -46,8 +60,8 @@ void CMotionNormal::Move(float dt) {
   if (m_StrafeLeft) m_Velocity += Direction(m_Angle - kPi / 2, dt * m_StrafeThrust);
   if (m_StrafeRight) m_Velocity += Direction(m_Angle + kPi / 2, dt * m_StrafeThrust);
 
-  if (m_TurnRight) m_Angle += dt * m_TurnRate * kPi / 180.0f;
-  if (m_TurnLeft) m_Angle -= dt * m_TurnRate * kPi / 180.0f;
+  if (m_TurnRight) m_Angle = Turned(m_Angle, dt, m_TurnRate);
+  if (m_TurnLeft) m_Angle = Turned(m_Angle, -dt, m_TurnRate);
 
   Integrate(dt);
 }

@@ -3,17 +3,22 @@
 #include <cmath>
 
 CVector& CVector::operator+=(const CVector& v) {
-  m_X += v.m_X;
-  m_Y += v.m_Y;
-  CapLength();
+  Assign(m_X + v.m_X, m_Y + v.m_Y);
   return *this;
 }
 
 CVector& CVector::operator-=(const CVector& v) {
-  m_X -= v.m_X;
-  m_Y -= v.m_Y;
-  CapLength();
+  Assign(m_X - v.m_X, m_Y - v.m_Y);
   return *this;
+}
+
+void CVector::Assign(float x, float y) {
+  // A step that is not a number (an infinite pull, a heading that is not a number) is
+  // dropped: a velocity that is not finite would never become one again.
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  m_X = x;
+  m_Y = y;
+  CapLength();
 }
 
 float CVector::Length() const { return std::sqrt(m_X * m_X + m_Y * m_Y); }
@@ -27,11 +32,19 @@ void CVector::Normalize() {
 }
 
 void CVector::CapLength() {
-  if (Length() > MAX_LENGTH) {
+  const float length = Length();
+  if (!(length > MAX_LENGTH)) return;
+  if (std::isfinite(length)) {
     Normalize();
     m_Z = MAX_LENGTH;
     Denormalize();
+    return;
   }
+  // Finite components whose squares overflow a float: the direction in double precision.
+  const double exact = std::hypot(static_cast<double>(m_X), static_cast<double>(m_Y));
+  m_X = static_cast<float>(m_X / exact * MAX_LENGTH);
+  m_Y = static_cast<float>(m_Y / exact * MAX_LENGTH);
+  m_Z = 0.0f;
 }
 
 void CVector::AddDirection(float angle) {

@@ -2,7 +2,8 @@
 
 // A 2D vector with a scratch third component: Normalize stores the length in z and Denormalize
 // consumes it. Adding or subtracting a vector caps the result's length at CVector::MAX_LENGTH,
-// which is what keeps every velocity at most 50 units per tick.
+// which is what keeps every velocity at most 50 units per tick; a sum that is not finite is
+// dropped, so a velocity built by them stays a finite number.
 class CVector {
  public:
   static constexpr float MAX_LENGTH = 50.0f;
@@ -45,6 +46,8 @@ class CVector {
   float m_Z = 0.0f;
 
  private:
+  // Stores the sum when it is finite, capped.
+  void Assign(float x, float y);
   void CapLength();
 };
 

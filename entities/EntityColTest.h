@@ -40,6 +40,7 @@ class TEntityColTest : public CAIPilot, public Side::NetPart, public CCollisionN
 
   void Think() override {
     const uint32_t now = GetTickCount();
+    ExamineShipGates(*this, m_NextFireTime, now);
     if (m_Dead && HasRunOut(m_RespawnTime, now)) PlaceAtSpawnPoint(1);
     if (m_Dead) return;
     RechargeShip(*this, now);
@@ -83,11 +84,13 @@ class TEntityColTest : public CAIPilot, public Side::NetPart, public CCollisionN
     if (!m_Dead) CMotionNormal::Move(dt);
   }
 
-  // Spawn point index mod n (150, 150 on a map without any), full armor and energy.
+  // Spawn point index mod n (150, 150 on a map without any), full armor and energy, at rest:
+  // a dead ship against a wall keeps receiving the wall's bounce, which must not come along.
   void PlaceAtSpawnPoint(uint32_t index) {
     const stPosition p = SpawnPointAt(GetWorld(), index);
     m_Armor = m_MaxArmor;
     m_Energy = m_MaxEnergy;
+    m_Velocity.Clear();
     this->SetPosition(p);
   }
 

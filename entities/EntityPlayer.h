@@ -34,6 +34,11 @@ enum PlayerActionKey : uint8_t {
   KEY_SUPPORT_3 = 18,
 };
 
+// The keys that fire the six loadout slots, in slot order.
+inline constexpr uint8_t PLAYER_WEAPON_KEYS[CShipConfiguration::CONFIG_WEAPONS] = {
+    KEY_WEAPON_PRIMARY, KEY_WEAPON_SECONDARY, KEY_WEAPON_PRIMARY_AUX, KEY_WEAPON_SECONDARY_AUX,
+    KEY_SUPPORT_1,      KEY_SUPPORT_2};
+
 // The ship of one human player. The server runs it: its think turns the player's key set into
 // control flags and weapon fire, recharges, dies, credits the kill and respawns 2000 ms later.
 // The client builds the same class for every player ship it hears of and runs only its
@@ -46,9 +51,6 @@ class TEntityPlayer : public Side::NetPart,
                       public CPlayerShipBase {
  public:
   static constexpr int32_t AFTERBURNER_COST = 3;
-  static constexpr uint8_t WEAPON_KEYS[CShipConfiguration::CONFIG_WEAPONS] = {
-      KEY_WEAPON_PRIMARY, KEY_WEAPON_SECONDARY, KEY_WEAPON_PRIMARY_AUX, KEY_WEAPON_SECONDARY_AUX,
-      KEY_SUPPORT_1,      KEY_SUPPORT_2};
 
   TEntityPlayer(CGameWorld* world, uint32_t clientId)
       : CGameEntity(world),
@@ -83,6 +85,7 @@ class TEntityPlayer : public Side::NetPart,
 
   void Think() override {
     const uint32_t now = GetTickCount();
+    ExamineShipGates(*this, m_NextFireTime, now);
     m_StrafeLeft = m_StrafeRight = m_Afterburner = m_Forward = m_Reverse = m_TurnRight = m_TurnLeft = 0;
     if (IsDead() && HasRunOut(m_RespawnTime, now)) {
       m_Velocity.Clear();
@@ -191,7 +194,7 @@ class TEntityPlayer : public Side::NetPart,
 
   void FireHeldWeapons() {
     for (unsigned slot = 0; slot < CShipConfiguration::CONFIG_WEAPONS; ++slot) {
-      if (!m_Keys.IsKeyDown(WEAPON_KEYS[slot])) continue;
+      if (!m_Keys.IsKeyDown(PLAYER_WEAPON_KEYS[slot])) continue;
       const CShipConfiguration::Config* c = CShipConfiguration::GetConfigData(m_ConfigId);
       Fire(CShipConfiguration::GetWeaponDataS(static_cast<uint16_t>(c->GetWeapon(slot))));
     }

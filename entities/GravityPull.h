@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/GameEntity.h"
+#include "core/EntityRegistry.h"
 #include "core/GameWorld.h"
 #include "core/Motion.h"
 #include "entities/EntityTypes.h"
@@ -18,6 +19,7 @@ struct stGravityPull {
 
 inline void ApplyGravityPull(CGameEntity& device, const stGravityPull& rule) {
   TEntityPool<IMotion>& list = device.GetWorld()->GetMotionList();
+  CEntityRegistry& registry = device.GetWorld()->GetRegistry();
   for (size_t i = 0; i < list.GetCapacity(); ++i) {
     IMotion* entry = list.GetAt(i);
     if (entry == nullptr) continue;
@@ -31,7 +33,9 @@ inline void ApplyGravityPull(CGameEntity& device, const stGravityPull& rule) {
     CVector pull(d.GetX() / dist * force, d.GetY() / dist * force);
     entity.m_Velocity += pull;
     if (!rule.m_CreditPulls) continue;
-    IMotion* credited = list.FindById(entity.GetLastAttacker());
+    // Found in the registry, not by walking the motion list: a gravity bomb always has a
+    // motion part, so the rule is the same, and the walk would make every bomb quadratic.
+    const CGameEntity* credited = registry.Find(entity.GetLastAttacker());
     if (credited != nullptr && credited->GetType() == ET_GRAVITYBOMB && credited->DistanceSq(&entity) < dist * dist) continue;
     entity.SetLastAttacker(device.GetId());
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cstdint>
 
 #include "core/GameEntity.h"
@@ -32,12 +33,19 @@ inline void AbsorbShipDamage(CEntityInfo& ship, int32_t amount, uint32_t attacke
 }
 
 // Two energy per tick while below the maximum and not held (no clamp: an odd value may end one
-// above the maximum).
+// above the maximum, though never beyond the 32-bit range a configured maximum may reach).
 inline void RechargeShip(CGameEntity& ship, uint32_t now) {
-  const bool held = ship.m_RechargeHold != 0 && !HasRunOut(ship.m_RechargeHold, now);
+  const bool held = IsHolding(ship.m_RechargeHold, now);
   if (ship.m_Energy < ship.m_MaxEnergy && !held) {
-    ship.m_Energy += SHIP_RECHARGE;
+    const int64_t energy = static_cast<int64_t>(ship.m_Energy) + SHIP_RECHARGE;
+    ship.m_Energy = static_cast<int32_t>(energy > INT32_MAX ? INT32_MAX : energy);
   }
+}
+
+// Every tick, dead or alive, so the ship's gates are cleared once they have run out.
+inline void ExamineShipGates(CGameEntity& ship, uint32_t& nextFireTime, uint32_t now) {
+  IsBlocking(nextFireTime, now);
+  IsHolding(ship.m_RechargeHold, now);
 }
 
 // The death step: every player hears of it, and the ship lies still with nothing left until

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "core/GameEvent.h"
 #include "platform/Log.h"
@@ -31,8 +32,9 @@ TEST_F(Collision, HeadOnEqualMassesExchangeVelocitiesAndDamageOnce) {
   EXPECT_NEAR(a->m_Velocity.GetX(), -5.0f, 1e-4f);
   EXPECT_NEAR(a->m_Velocity.GetY(), 0.0f, 1e-6f);
   EXPECT_NEAR(b->m_Velocity.GetX(), 5.0f, 1e-4f);
-  // Stepped apart until the circles no longer overlap.
-  EXPECT_GT(a->DistanceSq(b), 32.0f * 32.0f);
+  // Stepped back 0.2 ticks, until the circles just touch: no further than needed.
+  EXPECT_NEAR(a->m_Position.x, 999.0f, 1e-3f);
+  EXPECT_NEAR(b->m_Position.x, 1031.0f, 1e-3f);
   EXPECT_EQ(a->GetEnergy(), 300 - 11);
   EXPECT_EQ(a->GetLastAttacker(), b->GetId());
   EXPECT_EQ(b->GetEnergy(), 300 - 7);
@@ -75,6 +77,33 @@ TEST_F(Collision, NearlyEqualVelocitiesStopAfterTheBoundedSeparation) {
   EXPECT_TRUE(std::isfinite(a->m_Position.x));
   EXPECT_TRUE(std::isfinite(b->m_Position.x));
   EXPECT_EQ(a->GetEnergy(), 295);
+}
+
+TEST_F(Collision, UnequalMassesHeadOnFollowTheImpulse) {
+  // n = (-1, 0), j = 2 (dA - dB) / (mA + mB) = 2 (-5 - 5) / 400; vA += n (-j mB), vB += n (j mA).
+  CTestEntity* light = Make(1000.0f, 1000.0f, 5.0f, 0.0f);
+  CTestEntity* heavy = Make(1030.0f, 1000.0f, -5.0f, 0.0f);
+  light->m_Mass = 100.0f;
+  heavy->m_Mass = 300.0f;
+  light->Collide(1.0f);
+  EXPECT_NEAR(light->m_Velocity.GetX(), -10.0f, 1e-4f);
+  EXPECT_NEAR(heavy->m_Velocity.GetX(), 0.0f, 1e-4f);
+  // Momentum and energy are kept.
+  EXPECT_NEAR(100.0f * light->m_Velocity.GetX() + 300.0f * heavy->m_Velocity.GetX(), 100.0f * 5 - 300.0f * 5, 1e-2f);
+}
+
+TEST_F(Collision, SeparationStopsAfterOneTickOfTravel) {
+  // Overlap 10 at speeds 20 and 20.05: parting would take over a thousand ticks.
+  CTestEntity* a = Make(1000.0f, 1000.0f, 20.0f, 0.0f, 5);
+  CTestEntity* b = Make(1022.0f, 1000.0f, 20.05f, 0.0f, 5);
+  a->Collide(1.0f);
+  EXPECT_NEAR(a->m_Position.x, 980.0f, 1e-3f);
+  EXPECT_NEAR(b->m_Position.x, 1001.95f, 1e-3f);
+  // Still overlapping, the impulse goes on: equal masses exchange velocities, and both hit.
+  EXPECT_NEAR(a->m_Velocity.GetX(), 20.05f, 1e-3f);
+  EXPECT_NEAR(b->m_Velocity.GetX(), 20.0f, 1e-3f);
+  EXPECT_EQ(a->GetEnergy(), 295);
+  EXPECT_EQ(b->GetEnergy(), 295);
 }
 
 TEST_F(Collision, ContactHandlersCanEndTheContact) {
@@ -186,6 +215,93 @@ TEST_F(Collision, MapWallStepsBackAndBounces) {
   EXPECT_EQ(f->m_Position.x, 330.0f);
   EXPECT_NEAR(f->m_Velocity.GetX(), 11.0f, 1e-4f);
   EXPECT_EQ(f->m_Blocked, 1);
+}
+
+TEST_F(Collision, StepBackMovesOnByTheFractionAtWhichItMeetsTheLine) {
+  // No drag, no thrust: Move(dt) is position += v dt. From 318 (2 behind the line) Move(-1)
+  // steps to 328; the line lies at s = -0.2 of that step, and Move(-0.2) goes on to 330.
+  m_World.GetMap().AddWall({320.0f, 0.0f, 320.0f, 640.0f});
+  CTestEntity* e = Make(318.0f, 100.0f, -10.0f, 0.0f);
+  e->m_Drag = 0.0f;
+  e->m_Thrust = 0.0f;
+  e->Resolve();
+  EXPECT_FLOAT_EQ(e->m_Position.x, 330.0f);
+  EXPECT_FLOAT_EQ(e->m_Position.y, 100.0f);
+  EXPECT_NEAR(e->m_Velocity.GetX(), 11.0f, 1e-4f);
+}
+
+TEST_F(Collision, StepBackNearlyAlongTheWallStaysWhereItStepped) {
+  // The step back crosses the line only a hair: s is about -200, and Move(s) would integrate
+  // the velocity for 200 ticks (to about (-10080, 1287)).
+  m_World.GetMap().AddWall({320.0f, 0.0f, 320.0f, 3200.0f});
+  CTestEntity* e = Make(318.0f, 1600.0f, -0.01f, 6.0f);
+  const float speed = e->m_Velocity.Length();
+  e->Resolve();
+  EXPECT_LE(std::hypot(e->m_Position.x - 318.0f, e->m_Position.y - 1600.0f), speed + e->GetRadius());
+  EXPECT_NEAR(e->m_Position.x, 318.0f, 0.1f);
+  EXPECT_NEAR(e->m_Position.y, 1600.0f - 6.0f * 0.96f, 0.1f);  // the step back alone
+  EXPECT_GT(e->m_Velocity.GetX(), 0.0f);                        // the bounce pushes it out
+}
+
+TEST_F(Collision, AStepBackGoesNoFurtherThanTheTicksTravelPlusTheRadius) {
+  // 2 behind the line and moving along it at 40: Move(-1) and Move(s = -0.947) together
+  // would take it 73 units back; the step keeps to |v| + r = 56.
+  m_World.GetMap().AddWall({320.0f, 0.0f, 320.0f, 3200.0f});
+  CTestEntity* e = Make(318.0f, 1600.0f, -2.2f, 40.0f);
+  e->m_Thrust = 0.0f;
+  const float reach = e->m_Velocity.Length() + e->GetRadius();
+  e->Resolve();
+  const float moved = std::hypot(e->m_Position.x - 318.0f, e->m_Position.y - 1600.0f);
+  EXPECT_NEAR(moved, reach, 1e-2f);
+  EXPECT_GT(e->m_Position.x, 320.0f);
+}
+
+TEST_F(Collision, AStepBackNeverEndsDeeperBehindTheWall) {
+  // Afterburner held into the wall: Move(-1) applies it backwards, turns the slow velocity
+  // round, and integrating that steps the entity further in.
+  m_World.GetMap().AddWall({320.0f, 0.0f, 320.0f, 640.0f});
+  CTestEntity* e = Make(319.5f, 300.0f, -1.4f, 0.0f);
+  e->m_Thrust = 0.0f;
+  e->m_Angle = std::numbers::pi_v<float>;  // heading into the wall
+  e->m_Afterburner = 1;
+  e->m_AfterburnerThrust = 2.0f;
+  e->Resolve();
+  EXPECT_FLOAT_EQ(e->m_Position.x, 319.5f);
+  EXPECT_GT(e->m_Velocity.GetX(), 0.0f);
+}
+
+TEST_F(Collision, AnObstacleSideOnTheArenaEdgeIsAnsweredByTheEdge) {
+  // The obstacle (0, 0)-(320, 32) lies against the top edge; its side along the edge opens out
+  // of the arena. An entity inside the obstacle's corner touches it and the edge: the edge's
+  // bounce takes it down into the arena, and the obstacle side only counts as blocking.
+  m_World.GetMap().AddWall({0.0f, 0.0f, 320.0f, 0.0f});
+  CTestEntity* e = Make(100.0f, 10.0f, 0.0f, -5.0f);
+  e->Resolve();
+  EXPECT_EQ(e->m_Blocked, 1);
+  EXPECT_EQ(e->m_Position.y, 10.0f);
+  EXPECT_NEAR(e->m_Velocity.GetY(), 6.0f, 1e-4f);
+  // The same wall inside the arena answers as every wall does: towards its open side.
+  CGameWorld world;
+  world.GetMap().Create(150, 150);
+  world.GetMap().AddWall({0.0f, 640.0f, 320.0f, 640.0f});
+  auto* inner = new CTestEntity(&world);
+  PlaceAt(inner, 100.0f, 650.0f);
+  inner->m_Velocity = CVector(0.0f, -5.0f);
+  inner->Resolve();
+  EXPECT_LT(inner->m_Velocity.GetY(), 0.0f);
+}
+
+TEST_F(Collision, WhatTouchedAWallEndsTheStepInsideTheArena) {
+  // 5 beyond the top edge, moving along it: the step back cannot bring it in.
+  CTestEntity* e = Make(1600.0f, -5.0f, 6.0f, -0.01f);
+  e->Resolve();
+  EXPECT_EQ(e->m_Position.y, 0.0f);
+  EXPECT_NEAR(e->m_Position.x, 1600.0f - 6.0f * 0.96f, 0.1f);
+  EXPECT_GT(e->m_Velocity.GetY(), 0.0f);
+  // Out of reach of every wall, nothing holds it (a shot that flew past the edge).
+  CTestEntity* far = Make(1600.0f, -40.0f, 0.0f, -3.0f);
+  far->Resolve();
+  EXPECT_EQ(far->m_Position.y, -40.0f);
 }
 
 TEST_F(Collision, StepBackWithoutMovementKeepsAFinitePosition) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstring>
 #include <string>
 
@@ -83,6 +85,19 @@ TEST(Entity, TakeDamageAndAnimation) {
   EXPECT_EQ(e.m_Frame, 0);
   EXPECT_EQ(e.m_Ticks, 0u);
   EXPECT_EQ(e.m_Loops, 0);
+}
+
+TEST(Entity, TakeDamageSaturatesAtTheEndsOfTheRange) {
+  CTestBareEntity e(nullptr);
+  e.TakeDamage(INT32_MAX, 1);
+  e.TakeDamage(INT32_MAX, 1);
+  EXPECT_EQ(e.GetEnergy(), INT32_MIN);
+  e.TakeDamage(INT32_MIN, 2);
+  EXPECT_EQ(e.GetEnergy(), 0);
+  e.TakeDamage(INT32_MIN, 2);
+  e.TakeDamage(INT32_MIN, 2);
+  EXPECT_EQ(e.GetEnergy(), INT32_MAX);
+  EXPECT_EQ(e.GetLastAttacker(), 2u);
 }
 
 TEST(Entity, HoldRechargeIsTwoSecondsAhead) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/LuaState.h"
 #include "platform/FileSystem.h"
@@ -253,12 +254,43 @@ TEST_F(LuaStateTest, GlobalsSetBeforeAnErrorStayAndTheNextRunStartsClean) {
 TEST_F(LuaStateTest, RunawayRecursionFailsCleanly) {
   std::string out = Run("deep.lua", "local function r(n) return 1 + r(n + 1) end\nr(1)\n", false);
   EXPECT_NE(out.find("stack overflow"), std::string::npos);
-  EXPECT_NE(out.find("main function ?, line: 2 in deep.lua(defined: 0)\n"), std::string::npos);
+  EXPECT_NE(out.find("Lua function r, line: 1 in deep.lua(defined: 1)\n"), std::string::npos);
 
   out = Run("cdeep.lua", "local function f() string.gsub('a', 'a', f) end\nf()\n", false);
   EXPECT_NE(out.find("C stack overflow"), std::string::npos) << out.substr(0, 200);
   EXPECT_EQ(Run("after.lua", "ok = true\n", true), "");
   EXPECT_TRUE(m_Lua.GetBool("ok"));
+}
+
+TEST_F(LuaStateTest, ATraceIsCappedAndWrittenInOnePiece) {
+  // A large local on every level of a deep recursion: unbounded, the trace is 150 MB.
+  WriteScript("big.lua",
+              "local t = {} for i = 1, 1000 do t[i] = i end\n"
+              "local function r(n, x) local big = x return 1 + r(n + 1, x) end\n"
+              "r(1, t)\n");
+  std::vector<std::string> writes;
+  SetLogSink([&writes](const std::string& text) { writes.push_back(text); });
+  EXPECT_FALSE(m_Lua.DoFile("big.lua"));
+  SetLogSink(nullptr);
+  ASSERT_EQ(writes.size(), 1u);
+  const std::string& out = writes[0];
+  EXPECT_EQ(out.find("big.lua:2: stack overflow"), 0u) << out.substr(0, 200);
+  EXPECT_LE(out.size(), CLuaState::MAX_TRACE_BYTES + 5);
+  EXPECT_EQ(out.substr(out.size() - 5), "\n...\n");
+
+  // Many small levels: cut after the level limit, also with a final "...".
+  writes.clear();
+  WriteScript("levels.lua", "local function r(n) return 1 + r(n + 1) end\nr(1)\n");
+  SetLogSink([&writes](const std::string& text) { writes.push_back(text); });
+  EXPECT_FALSE(m_Lua.DoFile("levels.lua"));
+  SetLogSink(nullptr);
+  ASSERT_EQ(writes.size(), 1u);
+  size_t levels = 0;
+  for (size_t at = writes[0].find(" function "); at != std::string::npos; at = writes[0].find(" function ", at + 1))
+    ++levels;
+  EXPECT_EQ(levels, static_cast<size_t>(CLuaState::MAX_TRACE_LEVELS));
+  EXPECT_EQ(writes[0].substr(writes[0].size() - 5), "\n...\n");
+  EXPECT_LT(writes[0].size(), 4096u);
 }
 
 TEST_F(LuaStateTest, StackTraceOutsideAnyCallPrintsNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 
@@ -135,6 +136,43 @@ TEST_F(Motion, SpeedNeverExceedsTheCap) {
     m_Ship->Move(1.0f);
     EXPECT_LE(m_Ship->m_Velocity.Length(), 50.0f + 1e-3f);
   }
+}
+
+TEST_F(Motion, ExtremeConfiguredRatesKeepHeadingAndVelocityFinite) {
+  // Values a server configuration may carry: the largest floats, either sign.
+  for (float rate : {-FLT_MAX, FLT_MAX}) {
+    for (float thrust : {FLT_MAX, -FLT_MAX}) {
+      SCOPED_TRACE(::testing::Message() << "turn rate " << rate << ", thrust " << thrust);
+      m_Ship->m_Velocity.Clear();
+      m_Ship->m_Angle = 0.5f;
+      m_Ship->m_TurnRate = rate;
+      m_Ship->m_Thrust = thrust;
+      m_Ship->m_AfterburnerThrust = 2.0f * thrust;  // beyond the largest float
+      m_Ship->m_StrafeThrust = 0.75f * thrust;
+      m_Ship->m_TurnLeft = 1;
+      m_Ship->m_Forward = 1;
+      m_Ship->m_Afterburner = 1;
+      m_Ship->m_StrafeRight = 1;
+      for (int i = 0; i < 20; ++i) {
+        m_Ship->m_TurnRight = i % 2;
+        m_Ship->Move(1.0f);
+        ASSERT_TRUE(std::isfinite(m_Ship->m_Angle));
+        ASSERT_TRUE(std::isfinite(m_Ship->m_Velocity.GetX()));
+        ASSERT_TRUE(std::isfinite(m_Ship->m_Velocity.GetY()));
+        ASSERT_LE(m_Ship->m_Velocity.Length(), 50.0f + 1e-3f);
+        ASSERT_TRUE(std::isfinite(m_Ship->m_Position.x));
+      }
+      // The thrust still pushes at the cap, not nowhere.
+      EXPECT_NEAR(m_Ship->m_Velocity.Length(), 50.0f, 1e-2f);
+    }
+  }
+  // A turn rate that a float angle can carry is left as it was.
+  m_Ship->m_Angle = 1.0f;
+  m_Ship->m_TurnRate = 90.0f;
+  m_Ship->m_TurnLeft = 0;
+  m_Ship->m_TurnRight = 1;
+  m_Ship->Move(1.0f);
+  EXPECT_FLOAT_EQ(m_Ship->m_Angle, 1.0f + kPi / 2);
 }
 
 TEST_F(Motion, DisableThrustKeepsTheTurnRate) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/Vector.h"
@@ -37,6 +39,36 @@ TEST(Vector, AdditionAndSubtractionCapTheLength) {
   capped += CVector(40, 40);
   EXPECT_EQ(capped.GetZ(), 0.0f);
   EXPECT_NEAR(capped.Length(), 50.0f, 1e-4f);
+}
+
+TEST(Vector, SumsThatAreNotFiniteAreDropped) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const CVector& step : {CVector(inf, 0), CVector(0, -inf), CVector(nan, 1), CVector(1, nan)}) {
+    CVector v(3, 4);
+    v += step;
+    EXPECT_EQ(v.GetX(), 3.0f);
+    EXPECT_EQ(v.GetY(), 4.0f);
+    v -= step;
+    EXPECT_EQ(v.GetX(), 3.0f);
+    EXPECT_EQ(v.GetY(), 4.0f);
+  }
+  CVector heading;
+  heading.AddDirection(inf);  // cos and sin of it are not numbers
+  EXPECT_EQ(heading.GetX(), 0.0f);
+  EXPECT_EQ(heading.GetY(), 0.0f);
+}
+
+TEST(Vector, HugeFiniteSumsKeepTheirDirection) {
+  // The squares overflow a float: the cap still gives length 50 along the sum.
+  CVector v;
+  v += CVector(FLT_MAX, FLT_MAX);
+  EXPECT_NEAR(v.GetX(), 35.355339f, 1e-4f);
+  EXPECT_NEAR(v.GetY(), 35.355339f, 1e-4f);
+  CVector w(0, 10);
+  w -= CVector(FLT_MAX * 0.6f, 0);
+  EXPECT_NEAR(w.Length(), 50.0f, 1e-3f);
+  EXPECT_LT(w.GetX(), -49.0f);
 }
 
 TEST(Vector, NormalizeKeepsTheLengthInZ) {

@@ -10,36 +10,15 @@
 
 #include "core/GameMap.h"
 #include "tests/data/DataFiles.h"
+#include "tests/support/ShippedMaps.h"
 
 namespace {
 
-const char* const kMaps[] = {"MyMap_0.fzm", "Mayhem.fzm", "Racetrack.fzm", "AMazing.fzm"};
 constexpr float kShipRadius = 32.0f;
-
-float DistanceToSegment(const stWallSegment& w, float x, float y) {
-  float dx = w.x2 - w.x1, dy = w.y2 - w.y1;
-  float t = ((x - w.x1) * dx + (y - w.y1) * dy) / (dx * dx + dy * dy);
-  t = std::fmax(0.0f, std::fmin(1.0f, t));
-  return std::hypot(x - (w.x1 + t * dx), y - (w.y1 + t * dy));
-}
-
-// Winding number of the point around all walls: 0 on open floor, not 0 inside an obstacle.
-int Winding(const CGameMap& map, float x, float y) {
-  int winding = 0;
-  for (size_t i = 0; i < map.GetWallCount(); ++i) {
-    stWallSegment w = map.GetWall(i);
-    bool up = w.y1 <= y && w.y2 > y, down = w.y1 > y && w.y2 <= y;
-    if (!up && !down) continue;
-    float cross = (w.x2 - w.x1) * (y - w.y1) - (w.y2 - w.y1) * (x - w.x1);
-    if (up && cross > 0) ++winding;
-    if (down && cross < 0) --winding;
-  }
-  return winding;
-}
 
 // A ship placed here fits: on open floor and clear of every wall.
 void ExpectRoomForAShip(const CGameMap& map, float x, float y, const std::string& what) {
-  EXPECT_EQ(0, Winding(map, x, y)) << what << " lies inside an obstacle";
+  EXPECT_EQ(0, WallWinding(map, x, y)) << what << " lies inside an obstacle";
   for (size_t i = 0; i < map.GetWallCount(); ++i)
     ASSERT_GE(DistanceToSegment(map.GetWall(i), x, y), kShipRadius) << what << " touches wall " << i;
   EXPECT_GE(x, kShipRadius) << what;
@@ -86,9 +65,9 @@ TEST_P(ArenaMaps, WallsAreClosedLoopsWithTheOpenSideOnTheLeft) {
     EXPECT_LT(dx * (oy - w.y1) - dy * (ox - w.x1), 0.0f);
     bool onEdge = (nx < 0 && mx == 0) || (nx > 0 && mx == 3200) || (ny < 0 && my == 0) || (ny > 0 && my == 3200);
     if (!onEdge) {
-      EXPECT_EQ(0, Winding(map, ox, oy)) << "wall " << i << " opens into an obstacle";
+      EXPECT_EQ(0, WallWinding(map, ox, oy)) << "wall " << i << " opens into an obstacle";
     }
-    EXPECT_NE(0, Winding(map, mx - nx * 2, my - ny * 2)) << "wall " << i << " has no obstacle behind it";
+    EXPECT_NE(0, WallWinding(map, mx - nx * 2, my - ny * 2)) << "wall " << i << " has no obstacle behind it";
   }
 }
 
@@ -116,14 +95,12 @@ TEST_P(ArenaMaps, ClientReadsTilesThatPointIntoTheAtlas) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, ArenaMaps, ::testing::ValuesIn(kMaps), [](const auto& info) {
-  std::string name = info.param;
-  return name.substr(0, name.find('.'));
-});
+INSTANTIATE_TEST_SUITE_P(Menu, ArenaMaps, ::testing::ValuesIn(kShippedMaps),
+                         [](const auto& info) { return MapTestName(info.param); });
 
 TEST(ArenaMapList, LayoutsDiffer) {
   std::vector<std::vector<stWallSegment>> seen;
-  for (const char* file : kMaps) {
+  for (const char* file : kShippedMaps) {
     CGameMap map;
     ASSERT_TRUE(map.Load(DataPath(file).c_str()));
     std::vector<stWallSegment> walls;

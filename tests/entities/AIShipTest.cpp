@@ -82,6 +82,27 @@ TEST_F(AIShipTest, DiesRespawnsAtSpawnPointOneAndCreditsNobody) {
   EXPECT_EQ(ship->m_Armor, ship->m_MaxArmor);
 }
 
+TEST_F(AIShipTest, ADeadShipAgainstAWallRespawnsAtRest) {
+  // Its collision stays on while it is dead: the wall keeps bouncing it without moving it.
+  AddSpawnPoints(3);
+  m_World->GetMap().AddWall({1100, 1100, 1100, 900});  // open to the left
+  auto* ship = Make<AIShip>(1070, 1000, 0u);
+  ship->m_Energy = 0;
+  ship->m_Armor = 0;
+  Tick();
+  ASSERT_TRUE(ship->IsDead());
+  float bounced = 0.0f;
+  while (ship->IsDead()) {
+    EXPECT_EQ(ship->m_Position.x, 1070.0f);
+    bounced = ship->m_Velocity.Length();
+    Tick();
+  }
+  EXPECT_GT(bounced, 40.0f);
+  EXPECT_EQ(ship->m_Position.x, 200.0f);
+  EXPECT_EQ(ship->m_Velocity.GetX(), 0.0f);
+  EXPECT_EQ(ship->m_Velocity.GetY(), 0.0f);
+}
+
 TEST_F(AIShipTest, DamageEventWithoutDataGoesToTheAttackingPlayerOnly) {
   Player* attacker = Make<Player>(2000, 2000, 1u);
   Player* bystander = Make<Player>(2500, 2000, 2u);

@@ -186,6 +186,25 @@ TEST_F(DevicesTest, ClaymoreBodyIsSolidButDealsNoDamage) {
   EXPECT_FALSE(claymore->IsMarkedForRemoval());
 }
 
+TEST_F(DevicesTest, ATurretTouchingAClaymoreTakesNoDamage) {
+  // The turret takes what touches it, and a claymore's body deals nothing: its damage value
+  // is its fragments'.
+  for (bool turretFirst : {true, false}) {
+    SCOPED_TRACE(turretFirst ? "the turret answers first" : "the claymore answers first");
+    ResetWorld();
+    Player* owner = Make<Player>(100, 100, 1u);
+    Player* enemy = Make<Player>(3000, 3000, 2u);
+    Turret* turret = turretFirst ? Make<Turret>(1000, 1000, owner) : nullptr;
+    auto* claymore = Make<Claymore>(1040, 1000, enemy);
+    claymore->SetDamage(175);
+    if (turret == nullptr) turret = Make<Turret>(1000, 1000, owner);
+    m_World->Update();
+    EXPECT_EQ(turret->m_Armor, 1000);
+    EXPECT_FALSE(turret->IsMarkedForRemoval());
+    EXPECT_FALSE(claymore->IsMarkedForRemoval());
+  }
+}
+
 TEST_F(DevicesTest, FragmentHitsItsOwnOwnerAndPassesClaymores) {
   Player* owner = Make<Player>(1000, 1000, 1u);
   auto* fragment = new ClaymoreProj(m_World.get(), owner->GetId());

@@ -182,13 +182,33 @@ TEST_F(GuidedTest, ContactAndWallRules) {
 }
 
 TEST_F(GuidedTest, ClusterBombIsHeldByWallsItsMortarsAreNot) {
-  m_World->GetMap().AddWall({1100, 1100, 1100, 900});
-  auto* bomb = Make<TEntityClusterBomb<TestSide>>(1000, 1000, nullptr);
-  bomb->m_Velocity = CVector(30, 0);
-  Player* ship = Make<Player>(1030, 1000, 1u);
-  for (int i = 0; i < 8; ++i) m_World->Update();
-  EXPECT_LT(bomb->m_Position.x, 1100.0f);
+  m_World->GetMap().AddWall({1100, 1100, 1100, 900});  // open to the left
+  auto* bomb = Make<TEntityClusterBomb<TestSide>>(1080, 1000, nullptr);
+  bomb->m_Velocity = CVector(4, 0);
+  Player* ship = Make<Player>(1060, 1000, 1u);
+  const uint32_t bombId = bomb->GetId();
+  // Until it splits the bomb passes through the ship, not through the wall.
+  float split = 0.0f;
+  while (IsAlive(bombId)) {
+    EXPECT_LT(bomb->m_Position.x, 1100.0f);
+    split = bomb->m_Position.x;
+    Tick();
+  }
   EXPECT_EQ(ship->m_Energy, 300);
+  const std::vector<CGameEntity*> mortars = OfType(ET_MORTAR);
+  ASSERT_EQ(mortars.size(), 8u);
+  // The mortar sent along +x crosses the wall's line and keeps its speed.
+  CGameEntity* east = mortars[0];
+  ASSERT_NEAR(east->m_Velocity.GetX(), 10.0f, 1e-4);
+  const uint32_t eastId = east->GetId();
+  float farthest = east->m_Position.x;
+  while (IsAlive(eastId)) {
+    farthest = east->m_Position.x;
+    EXPECT_NEAR(east->m_Velocity.GetX(), 10.0f, 1e-4);
+    Tick();
+  }
+  EXPECT_LT(split, 1100.0f);
+  EXPECT_GT(farthest, 1100.0f);
 }
 
 }  // namespace

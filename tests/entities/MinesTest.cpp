@@ -77,6 +77,63 @@ TEST_F(MinesTest, ContactCreditsTheOwnerOnceWithoutAReturnHit) {
   EXPECT_EQ(owner->GetScore(), 1u);
 }
 
+// A mine deals its damage in its own contact handler and answers false, so the pair gets no
+// physical response and the other side's handler never runs. What follows from that:
+
+TEST_F(MinesTest, AProjectileThatSetsOffAMineFliesOn) {
+  Player* layer = Make<Player>(2500, 2500, 1u);
+  Player* shooter = Make<Player>(2500, 500, 2u);
+  auto* mine = Make<Mine>(1000, 1000, layer);  // first in the collision list: it answers first
+  mine->SetDamage(60);
+  auto* bullet = Make<TEntityBullet<TestSide>>(985, 1000, shooter);
+  bullet->m_Velocity = CVector(10, 0);
+  bullet->SetDamage(25);
+  const uint32_t mineId = mine->GetId();
+  m_World->Update();
+  EXPECT_FALSE(IsAlive(mineId));
+  EXPECT_FALSE(bullet->IsMarkedForRemoval());
+  EXPECT_EQ(bullet->m_Velocity.GetX(), 10.0f);
+  EXPECT_EQ(bullet->GetLastAttacker(), layer->GetId());  // it took the mine's damage
+  m_World->Update();
+  EXPECT_EQ(bullet->m_Position.x, 1005.0f);
+}
+
+TEST_F(MinesTest, OfTwoTouchingMinesOfDifferentOwnersOnlyOneGoesOff) {
+  Player* a = Make<Player>(2500, 2500, 1u);
+  Player* b = Make<Player>(2500, 500, 2u);
+  auto* first = Make<Mine>(1000, 1000, a);
+  auto* second = Make<Mine>(1010, 1000, b);
+  first->SetDamage(60);
+  second->SetDamage(60);
+  const uint32_t firstId = first->GetId();
+  m_World->Update();
+  EXPECT_FALSE(IsAlive(firstId));
+  EXPECT_FALSE(second->IsMarkedForRemoval());
+  EXPECT_EQ(second->m_Energy, 300 - 60);
+  EXPECT_EQ(second->GetLastAttacker(), a->GetId());
+  m_World->Update();  // alone now, it waits for the next one to touch it
+  EXPECT_FALSE(second->IsMarkedForRemoval());
+}
+
+TEST_F(MinesTest, AnEnemyShipTouchingAMineGetsNoPushBack) {
+  for (bool shipFirst : {true, false}) {
+    SCOPED_TRACE(shipFirst ? "the ship answers first" : "the mine answers first");
+    ResetWorld();
+    Player* layer = Make<Player>(2500, 2500, 1u);
+    Player* ship = shipFirst ? Make<Player>(1000, 1000, 2u) : nullptr;
+    auto* mine = Make<Mine>(1050, 1000, layer);
+    mine->SetDamage(60);
+    if (ship == nullptr) ship = Make<Player>(1000, 1000, 2u);
+    ship->m_Velocity = CVector(3, 0);
+    const uint32_t mineId = mine->GetId();
+    m_World->Update();
+    EXPECT_FALSE(IsAlive(mineId));
+    EXPECT_EQ(ship->m_Energy, 300 - 60 + 2);  // the hit, then the tick's recharge
+    EXPECT_NEAR(ship->m_Velocity.GetX(), 3.0f * 0.96f, 1e-5);  // drag only
+    EXPECT_EQ(ship->m_Velocity.GetY(), 0.0f);
+  }
+}
+
 TEST_F(MinesTest, EMPMineHoldsTheRechargeFor2000ms) {
   Player* victim = Make<Player>(1000, 1000, 2u);
   auto* emp = Make<EMPMine>(3000, 3000, nullptr);

@@ -75,6 +75,7 @@ void CBotClient::Update(uint32_t now) {
   TNetClientInput<CNetMsgNone> input;
   BuildKeys(now, input);
   m_Net.Send(&input);
+  ++m_InputPasses;
 }
 
 void CBotClient::BuildKeys(uint32_t now, CInputBuffer& keys) {
@@ -85,6 +86,7 @@ void CBotClient::BuildKeys(uint32_t now, CInputBuffer& keys) {
 
 void CBotClient::ChooseKeys(uint32_t now, uint8_t (&held)[CInputBuffer::KEY_COUNT]) const {
   if (m_Script.m_Fire) held[KEY_WEAPON_PRIMARY] = 1;
+  if (m_Script.m_FireAll) held[PLAYER_WEAPON_KEYS[m_InputPasses % CShipConfiguration::CONFIG_WEAPONS]] = 1;
   if (m_Script.m_Aim) {
     auto own = m_Entities.find(m_ShipId);
     const stEntity* target = FindTarget();

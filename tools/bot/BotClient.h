@@ -22,6 +22,9 @@ class CBotClient {
   struct stScript {
     bool m_Move = false;  // thrust forward and turn in a slow circle
     bool m_Fire = false;  // hold the primary weapon
+    // Fire the whole loadout in turn: one weapon key per pass, slot by slot. The six slots
+    // share one refire timer, so holding them all would fire the first slot only.
+    bool m_FireAll = false;
     bool m_Aim = false;   // turn towards the nearest other player ship (instead of circling)
   };
 
@@ -102,6 +105,7 @@ class CBotClient {
   uint32_t m_ShipId = 0;
   uint32_t m_Now = 0;
   uint32_t m_PassesUnconfirmed = 0;
+  uint32_t m_InputPasses = 0;  // key sets sent so far
   std::map<uint32_t, stEntity> m_Entities;
   std::map<uint32_t, uint32_t> m_SeenKinds;  // id -> kind, never forgotten
   uint16_t m_MaxScore = 0;

@@ -1,9 +1,10 @@
 // bot_client: a headless player for tests and load runs.
-//   bot_client -port N [-host ADDRESS] [-name NAME] [-ship INDEX] [-move] [-fire] [-aim]
+//   bot_client -port N [-host ADDRESS] [-name NAME] [-ship INDEX] [-move] [-fire] [-fire-all] [-aim]
 //              [-duration MS] [-rate MS] [-until-done]
 // Connects, logs in, sends its key set every -rate ms (16 by default), and after -duration ms
 // (10000 by default), at a lost connection or, with -until-done, once it has seen another
-// player, a projectile and a positive score, prints what it received and ends.
+// player, a projectile and a positive score, prints what it received and ends. -fire holds the
+// primary weapon; -fire-all fires the whole loadout in turn, one weapon key per pass.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,8 @@ bool ParseOptions(int argc, char** argv, stOptions* o) {
       o->m_Script.m_Move = true;
     } else if (arg == "-fire") {
       o->m_Script.m_Fire = true;
+    } else if (arg == "-fire-all") {
+      o->m_Script.m_FireAll = true;
     } else if (arg == "-aim") {
       o->m_Script.m_Aim = true;
     } else if (arg == "-until-done") {
@@ -75,7 +78,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   stOptions options;
   if (!ParseOptions(argc, argv, &options)) {
-    LogPrint("usage: bot_client -port N [-host ADDRESS] [-name NAME] [-ship INDEX] [-move] [-fire] [-aim] "
+    LogPrint("usage: bot_client -port N [-host ADDRESS] [-name NAME] [-ship INDEX] [-move] [-fire] [-fire-all] [-aim] "
              "[-duration MS] [-rate MS] [-until-done]\n");
     return 2;
   }
