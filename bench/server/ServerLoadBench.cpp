@@ -104,6 +104,8 @@ void RunServerLoad(benchmark::State& state, bool shipped) {
     }
     // One server of the game takes at most this many players (127 bots run).
     server->m_pNetLib->SetMaxClients(CNetLibServer::MAX_CLIENTS_LIMIT);
+    // Every bot connects from 127.0.0.1.
+    server->m_pNetLib->SetConnectionsPerAddress(0);
     server->SpawnAI(pilots);
 
     CBotClient::stScript script;
@@ -128,6 +130,11 @@ void RunServerLoad(benchmark::State& state, bool shipped) {
       server->MainLoop();
       AdvanceFakeTickCount(STEP);
       if (std::all_of(bots.begin(), bots.end(), [](const auto& b) { return b->IsLoggedIn(); })) break;
+    }
+    if (!std::all_of(bots.begin(), bots.end(), [](const auto& b) { return b->IsLoggedIn(); })) {
+      // Figures for fewer players than asked would mislead.
+      state.SkipWithError("not every bot logged in");
+      return;
     }
     for (int i = 0; i < WARMUP_TICKS; ++i) {
       step();
