@@ -67,3 +67,12 @@ struct stNetDatagram {
 int NetRecvDatagrams(NetSocket socket, stNetDatagram* datagrams, size_t count);
 // Bytes sent (possibly fewer than asked for on a stream), NET_WOULD_BLOCK or NET_FAILED.
 int NetSend(NetSocket socket, const uint8_t* data, size_t length);
+// One datagram of a batch send, from a buffer of the caller's.
+struct stNetOutDatagram {
+  const uint8_t* m_Data = nullptr;
+  size_t m_Length = 0;
+};
+// Sends the datagrams, in order, on a connected datagram socket, as many per system call as
+// the system takes: how many were sent (fewer than count once the socket would block), or
+// NET_FAILED when an error stopped the sending.
+int NetSendDatagrams(NetSocket socket, const stNetOutDatagram* datagrams, size_t count);
