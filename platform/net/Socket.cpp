@@ -15,7 +15,8 @@
 namespace {
 
 bool g_Started = false;
-int g_LastError = 0;
+// Per thread: the server's flush makes its system calls on several threads at once.
+thread_local int g_LastError = 0;
 
 bool Fail() {
   g_LastError = errno;
@@ -65,6 +66,8 @@ bool NetStartup() {
 bool NetIsStarted() { return g_Started; }
 
 int NetLastError() { return g_LastError; }
+
+void NetSetLastError(int error) { g_LastError = error; }
 
 NetSocket NetOpenStream() { return Open(SOCK_STREAM); }
 

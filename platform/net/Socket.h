@@ -20,7 +20,10 @@ constexpr int NET_ERROR_NOT_INITIALISED = 10093;
 // Opening a socket before this fails with NET_ERROR_NOT_INITIALISED.
 bool NetStartup();
 bool NetIsStarted();
+// The last error of a failing call on this thread.
 int NetLastError();
+// Makes error this thread's last error: for reporting one that another thread met.
+void NetSetLastError(int error);
 
 // Result of a read or write that may have nothing to do right now.
 constexpr int NET_WOULD_BLOCK = -2;

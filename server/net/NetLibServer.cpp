@@ -99,10 +99,23 @@ void CNetLibServer::Poll() {
 }
 
 void CNetLibServer::Flush() {
-  // A client dropped for a stream error empties its slot; the walk goes on with the next.
+  m_Flushing.clear();
   for (size_t block = 0; block < m_Clients.GetBlockCount(); ++block)
     for (size_t slot = 0; slot < CNetClientTable::BLOCK_SIZE; ++slot)
-      if (stNetClient* client = m_Clients.GetSlot(block, slot)) FlushPeer(client);
+      if (stNetClient* client = m_Clients.GetSlot(block, slot);
+          client && (client->m_DatagramOut.PendingDatagrams() > 0 || client->m_StreamOut.Pending() > 0))
+        m_Flushing.push_back({client, client->m_Id, {}});
+  // The system calls are most of a flush's time, and each client's touch only its own bytes
+  // and sockets: with many clients they run on several threads. Everything else stays here.
+  auto send = [this](size_t i) { m_Flushing[i].m_Outcome = SendHeld(m_Flushing[i].m_Client); };
+  if (m_Flushing.size() >= PARALLEL_FLUSH_CLIENTS) {
+    m_SendWorkers.Run(m_Flushing.size(), send);
+  } else {
+    for (size_t i = 0; i < m_Flushing.size(); ++i) send(i);
+  }
+  // In slot order; a drop (a stream error) runs the disconnect handler, which may remove others.
+  for (const stFlushing& flushing : m_Flushing)
+    if (m_Clients.Find(flushing.m_Id) == flushing.m_Client) SettleFlush(flushing.m_Client, flushing.m_Outcome);
 }
 
 void CNetLibServer::PollClient(size_t block, size_t slot, bool streamReadable, bool datagramReadable) {

@@ -5,6 +5,7 @@
 #include "net/NetLib.h"
 #include "platform/net/Socket.h"
 #include "server/net/NetClientTable.h"
+#include "server/net/NetSendWorkers.h"
 
 // NetLib's server side: the listening socket and one stNetClient per accepted client, each
 // with a datagram socket of its own on a port the system chooses.
@@ -32,6 +33,8 @@ class CNetLibServer : public CNetLib {
   // A score list of 128 entries would no longer fit a 1024-byte message.
   static constexpr uint32_t MAX_CLIENTS_LIMIT = 127;
   static constexpr int MAX_ACCEPTS_PER_POLL = 16;
+  // Clients with something to send from which a flush spreads its system calls over threads.
+  static constexpr size_t PARALLEL_FLUSH_CLIENTS = 8;
   static constexpr int LISTEN_BACKLOG = 10;
 
   CNetLibServer() = default;
@@ -45,7 +48,9 @@ class CNetLibServer : public CNetLib {
   // Holds the message for the client whose id is the message's peer id, until the next
   // Flush or Poll; nothing when that client is gone.
   void Send(INetMessage* message) override;
-  // Sends what every client holds: once per tick, after the tick's messages were sent.
+  // Sends what every client holds: once per tick, after the tick's messages were sent. The
+  // system calls of many clients run on helper threads (CNetSendWorkers); reports and drops
+  // follow on this thread, in slot order, once all have returned.
   void Flush();
   bool OnStartup() override { return true; }
   // Raises disconnect (3) locally with the id and removes the client.
@@ -69,6 +74,9 @@ class CNetLibServer : public CNetLib {
   void SetMessageBudget(uint32_t messages) { m_MessageBudget = messages > 0 ? messages : 1; }
   uint32_t GetMessageBudget() const { return m_MessageBudget; }
 
+  // Threads that help Flush (none until the first flush that uses them).
+  size_t GetSendHelperCount() const { return m_SendWorkers.GetHelperCount(); }
+
   CNetClientTable& GetClients() { return m_Clients; }
   const CNetClientTable& GetClients() const { return m_Clients; }
 
@@ -91,4 +99,12 @@ class CNetLibServer : public CNetLib {
   // Poll's readiness check: stream and datagram socket of each slot, in slot order.
   std::vector<NetSocket> m_PollSockets;
   std::vector<uint8_t> m_PollReadable;
+  // Flush: the clients with something to send, and what their system calls met.
+  struct stFlushing {
+    stNetClient* m_Client;
+    uint32_t m_Id;
+    stFlushOutcome m_Outcome;
+  };
+  std::vector<stFlushing> m_Flushing;
+  CNetSendWorkers m_SendWorkers;
 };
