@@ -301,6 +301,8 @@ void CNetDispatcher::SendTo(const INetMessage* message, stNetClient* peer) {
   const int32_t length = message->Serialize(buffer, sizeof(buffer));
   if (length <= 0 || length > INetMessage::MAX_PACKET_SIZE) return;
   if (!message->IsReliable()) {
+    // What was handed over leaves first: the batch must not send before it does.
+    if (peer->m_DatagramOut.SendsToAdd(static_cast<size_t>(length)) && peer->IsHandedOver()) WaitForHandedOver();
     if (!peer->m_DatagramOut.Add(peer->m_Datagram, buffer, static_cast<size_t>(length)) &&
         peer->m_Violations.Note(eNetViolation::DatagramSendFailed))
       OnSocketError();

@@ -77,7 +77,8 @@ class CNetDispatcher {
   };
   // The system calls of FlushPeer alone: they touch only the peer's held bytes and its own
   // sockets, print nothing and drop nobody, so several peers may be flushed at once on
-  // several threads.
+  // several threads. Datagrams handed over earlier (stNetClient::IsHandedOver) must have been
+  // sent.
   static stFlushOutcome SendHeld(stNetClient* peer);
   // The rest of FlushPeer, on the owner's thread: the reports, and the drop for a stream error.
   // False when the peer was dropped.
@@ -88,6 +89,8 @@ class CNetDispatcher {
   virtual stNetClient* FindPeer(uint32_t id) const = 0;
   // Whether a message of that kind read from the peer's datagram socket may be dispatched.
   virtual bool AcceptsDatagram(const stNetClient& peer, uint16_t id) const;
+  // Returns once every peer's datagrams handed over to another thread have been sent.
+  virtual void WaitForHandedOver() {}
 
  private:
   enum class eWalk { Done, PeerGone, Undecodable, OutOfBudget };

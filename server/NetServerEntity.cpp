@@ -56,6 +56,8 @@ void CNetServerEntity::UpdateNet() {
     MarkLooked();
   }
   SendFrames(*ship);
+  // The tick sends this player nothing more by datagram.
+  if (CNetLib* net = GetServerNetLib()) net->Release(ship->GetClientId());
 }
 
 void CNetServerEntity::SendEvents(CPlayerShipBase& ship) {

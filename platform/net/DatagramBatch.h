@@ -22,6 +22,10 @@ class CNetDatagramBatch {
   // Datagrams the socket did not take are lost, as a datagram is.
   bool Flush(NetSocket socket);
 
+  // Whether adding a message of that length sends the held datagrams first.
+  bool SendsToAdd(size_t length) const {
+    return m_Count == MAX_DATAGRAMS && m_Lengths[m_Count - 1] + length > CAPACITY;
+  }
   // Bytes held, over every datagram.
   size_t Pending() const { return m_Pending; }
   size_t PendingDatagrams() const { return m_Count; }

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 
 CNetLibServer::~CNetLibServer() {
+  m_SendWorkers.Drain();
   NetClose(m_Listener);
   m_Listener = NET_NO_SOCKET;
   m_Clients.Clear();
@@ -76,6 +77,8 @@ bool CNetLibServer::Accept() {
 }
 
 void CNetLibServer::Poll() {
+  // Nothing a helper still sends may meet a read, a drop or a close.
+  SettleReleased();
   // Accepting ends with the first accept that yields nothing, so a failing accept (out of
   // descriptors, say) costs one call per poll instead of spinning.
   for (int i = 0; i < MAX_ACCEPTS_PER_POLL && m_Listener != NET_NO_SOCKET && NetPollReadable(m_Listener); ++i)
@@ -98,7 +101,38 @@ void CNetLibServer::Poll() {
   m_Clients.FreeRetired();
 }
 
+namespace {
+
+void SendReleased(void* context, size_t) { static_cast<stNetClient*>(context)->SendHandedOver(); }
+
+}  // namespace
+
+void CNetLibServer::Release(uint32_t id) {
+  stNetClient* client = m_Clients.Find(id);
+  if (client == nullptr || client->m_Datagram == NET_NO_SOCKET || client->m_DatagramOut.PendingDatagrams() == 0 ||
+      client->IsHandedOver())
+    return;
+  std::swap(client->m_DatagramOut, client->m_DatagramSending);
+  client->m_DatagramSendSocket = client->m_Datagram;
+  client->m_HandedOver.store(stNetClient::SENDING, std::memory_order_release);
+  m_Released.push_back({client, id, {}});
+  m_SendWorkers.Post(&SendReleased, client, 0);
+}
+
+void CNetLibServer::SettleReleased() {
+  if (m_Released.empty()) return;
+  m_SendWorkers.Drain();
+  // A client dropped meanwhile took its outcome with it.
+  for (stFlushing& released : m_Released) {
+    if (m_Clients.Find(released.m_Id) != released.m_Client) continue;
+    released.m_Outcome.m_DatagramError = released.m_Client->m_DatagramSendError;
+    SettleFlush(released.m_Client, released.m_Outcome);
+  }
+  m_Released.clear();
+}
+
 void CNetLibServer::Flush() {
+  SettleReleased();
   m_Flushing.clear();
   for (size_t block = 0; block < m_Clients.GetBlockCount(); ++block)
     for (size_t slot = 0; slot < CNetClientTable::BLOCK_SIZE; ++slot)

@@ -48,6 +48,10 @@ class CNetLibServer : public CNetLib {
   // Holds the message for the client whose id is the message's peer id, until the next
   // Flush or Poll; nothing when that client is gone.
   void Send(INetMessage* message) override;
+  // The client's datagrams of this tick are complete: a helper thread sends them now, while
+  // the tick goes on (only datagrams: they need no answer and no drop). Later datagrams for
+  // the client wait for those, and the flush for both.
+  void Release(uint32_t id) override;
   // Sends what every client holds: once per tick, after the tick's messages were sent. The
   // system calls of many clients run on helper threads (CNetSendWorkers); reports and drops
   // follow on this thread, in slot order, once all have returned.
@@ -74,18 +78,22 @@ class CNetLibServer : public CNetLib {
   void SetMessageBudget(uint32_t messages) { m_MessageBudget = messages > 0 ? messages : 1; }
   uint32_t GetMessageBudget() const { return m_MessageBudget; }
 
-  // Threads that help Flush (none until the first flush that uses them).
+  // Threads that help Release and Flush (none until the first hand-over).
   size_t GetSendHelperCount() const { return m_SendWorkers.GetHelperCount(); }
+  CNetSendWorkers& GetSendWorkers() { return m_SendWorkers; }
 
   CNetClientTable& GetClients() { return m_Clients; }
   const CNetClientTable& GetClients() const { return m_Clients; }
 
  protected:
   stNetClient* FindPeer(uint32_t id) const override;
+  void WaitForHandedOver() override { SettleReleased(); }
   bool AcceptsDatagram(const stNetClient& peer, uint16_t id) const override;
 
  private:
   void PollClient(size_t block, size_t slot, bool streamReadable, bool datagramReadable);
+  // Waits for the datagrams handed to helpers and reports what their sends met.
+  void SettleReleased();
   // Removes, with one line each, the clients that have not logged in by the deadline.
   void DropLateClients();
   size_t CountConnectionsFrom(const stNetAddress& address) const;
@@ -106,5 +114,7 @@ class CNetLibServer : public CNetLib {
     stFlushOutcome m_Outcome;
   };
   std::vector<stFlushing> m_Flushing;
+  // Clients whose datagrams a helper was given since the last settling.
+  std::vector<stFlushing> m_Released;
   CNetSendWorkers m_SendWorkers;
 };

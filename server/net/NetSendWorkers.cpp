@@ -1,11 +1,12 @@
 #include "server/net/NetSendWorkers.h"
 
 CNetSendWorkers::~CNetSendWorkers() {
+  Drain();
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Stop = true;
   }
-  m_Start.notify_all();
+  m_Work.notify_all();
   for (std::thread& helper : m_Helpers) helper.join();
 }
 
@@ -16,50 +17,73 @@ void CNetSendWorkers::StartHelpers() {
   for (unsigned i = 0; i < helpers; ++i) m_Helpers.emplace_back([this] { HelperLoop(); });
 }
 
-void CNetSendWorkers::RunJobs(size_t count, Job job, void* context) {
-  if (count == 0) return;
-  if (!m_Started) StartHelpers();
-  if (m_Helpers.empty()) {
-    for (size_t i = 0; i < count; ++i) job(context, i);
-    return;
-  }
+void CNetSendWorkers::SetPaused(bool paused) {
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Job = job;
-    m_Context = context;
-    m_Count = count;
-    m_Next.store(0, std::memory_order_relaxed);
-    ++m_Generation;
+    m_Paused = paused;
   }
-  m_Start.notify_all();
-  Work(job, context, count);
-  std::unique_lock<std::mutex> lock(m_Mutex);
-  // Every job is taken; those a helper took are done once it has left Work.
-  m_Job = nullptr;
-  m_Done.wait(lock, [this] { return m_Active == 0; });
+  m_Work.notify_all();
 }
 
-void CNetSendWorkers::Work(Job job, void* context, size_t count) {
-  for (size_t i = m_Next.fetch_add(1, std::memory_order_relaxed); i < count;
-       i = m_Next.fetch_add(1, std::memory_order_relaxed))
-    job(context, i);
+void CNetSendWorkers::Post(Job job, void* context, size_t index) {
+  if (!m_Started) StartHelpers();
+  if (m_Helpers.empty()) {
+    job(context, index);
+    return;
+  }
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Queue.push_back({job, context, index});
+    ++m_Unfinished;
+    wake = ++m_Unannounced >= POSTS_PER_WAKE;
+    if (wake) m_Unannounced = 0;
+  }
+  // A helper that is awake takes the job before it sleeps; the rest wait for the next wake-up
+  // or the drain.
+  if (wake) m_Work.notify_all();
+}
+
+bool CNetSendWorkers::Take(stItem* item) {
+  if (m_Head == m_Queue.size()) return false;
+  *item = m_Queue[m_Head++];
+  if (m_Head == m_Queue.size()) {
+    m_Queue.clear();
+    m_Head = 0;
+  }
+  return true;
+}
+
+void CNetSendWorkers::Done(std::unique_lock<std::mutex>& lock) {
+  lock.lock();
+  if (--m_Unfinished == 0) m_Idle.notify_all();
+}
+
+void CNetSendWorkers::Drain() {
+  std::unique_lock<std::mutex> lock(m_Mutex);
+  if (m_Unannounced > 0) {
+    m_Unannounced = 0;
+    m_Work.notify_all();
+  }
+  stItem item;
+  while (Take(&item)) {
+    lock.unlock();
+    item.m_Job(item.m_Context, item.m_Index);
+    Done(lock);
+  }
+  m_Idle.wait(lock, [this] { return m_Unfinished == 0; });
 }
 
 void CNetSendWorkers::HelperLoop() {
   std::unique_lock<std::mutex> lock(m_Mutex);
-  uint64_t seen = m_Generation;
   for (;;) {
-    m_Start.wait(lock, [&] { return m_Stop || m_Generation != seen; });
+    m_Work.wait(lock, [this] { return m_Stop || (!m_Paused && m_Head < m_Queue.size()); });
     if (m_Stop) return;
-    seen = m_Generation;
-    if (m_Job == nullptr) continue;
-    const Job job = m_Job;
-    void* const context = m_Context;
-    const size_t count = m_Count;
-    ++m_Active;
-    lock.unlock();
-    Work(job, context, count);
-    lock.lock();
-    if (--m_Active == 0) m_Done.notify_one();
+    stItem item;
+    while (!m_Paused && Take(&item)) {
+      lock.unlock();
+      item.m_Job(item.m_Context, item.m_Index);
+      Done(lock);
+    }
   }
 }

@@ -135,6 +135,65 @@ TEST_F(ParallelFlush, EveryClientGetsItsOwnBytesCompleteAndInOrder) {
   }
 }
 
+// A server frame that fills a datagram alone.
+std::vector<uint8_t> SendWholeDatagram(stNetSides& sides, const stRawPlayer& player, uint32_t stamp) {
+  TNetServerFrame<CNetMsgNone> frame;
+  std::vector<stNetFrameEntry> entries(82);
+  for (auto& entry : entries) entry.m_Changed = stNetFrameEntry::POSITION;
+  frame.SetEntries(entries.data(), entries.size());
+  frame.m_Stamp = stamp;
+  frame.SetPeerId(player.m_Id);
+  sides.m_Server.Send(&frame);
+  return SerializeOf(frame);
+}
+
+TEST_F(ParallelFlush, DatagramsHandedOverLeaveBeforeThoseSentAfterThem) {
+  for (bool paused : {true, false}) {
+    // Paused, a hand-over is sent only by the drain that the flush, or a batch that must send
+    // to make room, starts.
+    m_Sides.m_Server.GetSendWorkers().SetPaused(paused);
+    std::vector<std::vector<std::vector<uint8_t>>> sent(PLAYERS);
+    for (uint32_t i = 0; i < PLAYERS; ++i) {
+      sent[i] = SendTraffic(m_Sides, m_Players[i], i).m_Datagrams;
+      m_Sides.m_Server.Release(m_Players[i].m_Id);
+      EXPECT_EQ(m_Sides.m_Server.GetClients().Find(m_Players[i].m_Id)->m_DatagramOut.Pending(), 0u);
+      // Held until the flush, behind what was handed over; for one player more than a batch
+      // holds, so the batch must wait for the hand-over before it sends.
+      const uint32_t later = i == 5 ? CNetDatagramBatch::MAX_DATAGRAMS + 6 : 2;
+      for (uint32_t k = 0; k < later; ++k) sent[i].push_back(SendWholeDatagram(m_Sides, m_Players[i], 5000 + k));
+    }
+    m_Sides.m_Server.Flush();
+    for (uint32_t i = 0; i < PLAYERS; ++i)
+      EXPECT_EQ(ReadAllDatagrams(m_Players[i].m_Datagram, Concat(sent[i]).size()), Concat(sent[i]))
+          << "player " << i << (paused ? " paused" : "");
+  }
+}
+
+TEST_F(ParallelFlush, AClientDroppedWhileItsDatagramsAreHandedOverGetsThemAndItsSocketCloses) {
+  m_Sides.m_Server.GetSendWorkers().SetPaused(true);
+  std::vector<std::vector<std::vector<uint8_t>>> sent(PLAYERS);
+  std::vector<NetSocket> serverSockets;
+  for (uint32_t i = 0; i < PLAYERS; ++i) {
+    sent[i] = SendTraffic(m_Sides, m_Players[i], i).m_Datagrams;
+    serverSockets.push_back(m_Sides.m_Server.GetClients().Find(m_Players[i].m_Id)->m_Datagram);
+    m_Sides.m_Server.Release(m_Players[i].m_Id);
+  }
+  // Closed while the helper still holds its datagrams: it sends them, then closes the socket.
+  for (uint32_t i = 0; i < PLAYERS; i += 2) m_Sides.m_Server.DropPeer(m_Players[i].m_Id);
+  for (uint32_t i = 0; i < PLAYERS && m_Sides.m_Server.GetSendHelperCount() > 0; i += 2) {
+    stNetAddress local;
+    EXPECT_TRUE(NetGetLocalAddress(serverSockets[i], &local)) << "open until its datagrams are sent";
+  }
+  m_Sides.m_Server.Flush();
+  m_Sides.m_Server.Poll();
+  EXPECT_EQ(m_Sides.m_Server.GetClients().GetClientCount(), PLAYERS / 2);
+  for (uint32_t i = 0; i < PLAYERS; ++i) {
+    EXPECT_EQ(ReadAllDatagrams(m_Players[i].m_Datagram, Concat(sent[i]).size()), Concat(sent[i])) << "player " << i;
+    stNetAddress local;
+    EXPECT_EQ(NetGetLocalAddress(serverSockets[i], &local), i % 2 == 1) << "player " << i;
+  }
+}
+
 TEST_F(ParallelFlush, FailuresMetOnHelperThreadsAreReportedAndSettledHere) {
   // One player's stream is gone (its second send after the close fails), another's datagram
   // port is closed (the system refuses what follows).
