@@ -31,6 +31,7 @@ void ResetSessionValues() {
   CStateMain::ResetRunState();
   g_LastServerFrameTime = 0;
   g_ServerFrameAccepted = false;
+  g_EntityRequests.Clear();
 }
 
 void CClientApp::ReturnToMenu(const std::string& text) {

@@ -65,3 +65,33 @@ struct stRawListener {
     return NetAccept(m_Socket, nullptr);
   }
 };
+
+// A listener whose accept queue is full and which accepts nothing: the system drops every new
+// connection attempt's first packet without an answer, as an address that swallows packets
+// does, and the attempt waits (retrying) until the queue has room or the listener goes.
+struct stFullListener {
+  NetSocket m_Socket = NET_NO_SOCKET;
+  NetSocket m_Filler = NET_NO_SOCKET;
+  uint16_t m_Port = 0;
+  bool m_Full = false;
+  stFullListener() {
+    NetStartup();
+    m_Socket = NetOpenStream();
+    NetBind(m_Socket, Loopback(0));
+    // A backlog of 0 holds one made connection.
+    NetListen(m_Socket, 0);
+    m_Port = LocalPort(m_Socket);
+    m_Filler = RawConnect(m_Port);
+    m_Full = m_Filler != NET_NO_SOCKET && WaitReadable(m_Socket);
+  }
+  ~stFullListener() {
+    NetClose(m_Filler);
+    Close();
+  }
+  // Accepts (and closes) the filler: the queue has room for the next retry.
+  void MakeRoom() { NetClose(NetAccept(m_Socket, nullptr)); }
+  void Close() {
+    NetClose(m_Socket);
+    m_Socket = NET_NO_SOCKET;
+  }
+};
