@@ -50,6 +50,24 @@ uint16_t ExplosionSize(int32_t type) {
   }
 }
 
+// Explodes or deletes every entity with that network id, one per pass; a death message
+// prints its line on every pass.
+void EndEntities(uint32_t id, bool printPasses) {
+  for (;;) {
+    INetEntity* entity = g_pGameWorld->FindNetEntity(id);
+    if (printPasses) LogPrint("Entity Death message recieved\n");
+    if (entity == nullptr) return;
+    const uint16_t size = ExplosionSize(entity->GetType());
+    if (size != 0) {
+      entity->SetAnimation("Explosion", "Normal");
+      entity->SetWidth(size);
+      entity->SetHeight(size);
+      return;
+    }
+    delete entity;
+  }
+}
+
 }  // namespace
 
 void CNetEntityInfo::Process() {
@@ -94,6 +112,9 @@ void CNetEntityInfo::Process() {
   LogPrint("InitLoc: %g,%g\n", static_cast<double>(m_Position.x), static_cast<double>(m_Position.y));
   const uint32_t type = static_cast<uint32_t>(entity->GetType());
   g_pEventDispatcher->Dispatch(stGameEvent(kEntityAppearedEvent, entity->GetId(), type, entity->GetPosition()));
+  // The server sent its death after this (on the stream, which is read first): it ends now,
+  // as it would have, instead of standing still for a second.
+  if (g_EntityRequests.IsRecentlyDead(m_EntityId, GetTickCount())) EndEntities(m_EntityId, false);
 }
 
 bool CNetServerFrame::ReadEntityState(CEntityInfo* scratch, uint8_t n) {
@@ -155,19 +176,7 @@ void CNetServerFrame::Process() {
 
 void CNetEntityDeath::Process() {
   g_EntityRequests.NoteDeath(m_EntityId, GetTickCount());
-  for (;;) {
-    INetEntity* entity = g_pGameWorld->FindNetEntity(m_EntityId);
-    LogPrint("Entity Death message recieved\n");
-    if (entity == nullptr) return;
-    const uint16_t size = ExplosionSize(entity->GetType());
-    if (size != 0) {
-      entity->SetAnimation("Explosion", "Normal");
-      entity->SetWidth(size);
-      entity->SetHeight(size);
-      return;
-    }
-    delete entity;
-  }
+  EndEntities(m_EntityId, true);
 }
 
 }  // namespace ClientNet

@@ -252,6 +252,51 @@ TEST_F(Handlers, AnIdSeenDieGetsNoPlaceholderOrRequestWithinASecond) {
   EXPECT_NE(Find(0xB0200), nullptr);
 }
 
+// An entity introduced and killed in one server tick: the info and the frame (datagrams)
+// are read after the death (stream). It ends as the death says, not a second later.
+TEST_F(Handlers, TheInformationOfAnEntitySeenDieEndsItAsItsDeathSays) {
+  const struct {
+    int32_t kind;
+    uint32_t later;   // ms from the death to the information
+    uint16_t explosion;  // 0: deleted at once; else the explosion's size
+    bool ends;
+  } rows[] = {
+      {ET_BULLET, 0, 0, true},     {ET_PHOTON, 1000, 0, true}, {ET_MINE, 0, 96, true},
+      {ET_MORTAR, 0, 300, true},   {ET_BULLET, 1001, 0, false},
+  };
+  uint32_t id = 0xC0001;
+  uint32_t stamp = 10;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kind);
+    SCOPED_TRACE(row.later);
+    ++id;
+    CEventProbe appeared(m_Client->m_EventDispatcher, {6});
+    CNetEntityDeath death;
+    death.m_EntityId = id;
+    death.Process();
+    AdvanceFakeTickCount(row.later);
+    m_Client->m_NetLib.m_Sent.clear();
+    EntityInfo(id, static_cast<uint32_t>(row.kind), 40, 50);
+    Frame(++stamp, {Entry(id, kBoth, 41, 51)});
+    EXPECT_EQ(appeared.Drain().size(), 1u) << "it still sounds as it appears";
+    EXPECT_TRUE(m_Client->m_NetLib.RequestedIds().empty());
+    CGameEntity* e = Find(id);
+    if (row.ends && row.explosion == 0) {
+      EXPECT_EQ(e, nullptr);
+      continue;
+    }
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetType(), row.kind);
+    EXPECT_EQ(e->m_Position.x, 41.0f);
+    if (row.ends) {
+      EXPECT_STREQ(e->GetSetName(), "Explosion");
+      EXPECT_EQ(e->m_Width, row.explosion);
+    } else {
+      EXPECT_STRNE(e->GetSetName(), "Explosion");
+    }
+  }
+}
+
 TEST_F(Handlers, EntityInfoReplacesThePlaceholder) {
   CEventProbe probe(m_Client->m_EventDispatcher, {6});
   Frame(10, {Entry(0x60001, 0)});

@@ -166,12 +166,14 @@ void CBotClient::OnAuth(uint8_t result, uint32_t shipId, const char* map) {
 
 void CBotClient::OnEntityInfo(uint32_t kind, uint32_t id, const stPosition& position, float angle) {
   m_Unknown.erase(id);
+  m_SeenKinds[id] = kind;
+  // Its death was read first, as the game client reads it.
+  if (m_Requests.IsRecentlyDead(id, m_Now)) return;
   stEntity& entity = m_Entities[id];
   entity.m_Kind = kind;
   entity.m_Position = position;
   entity.m_Angle = angle;
   entity.m_LastHeard = m_Now;
-  m_SeenKinds[id] = kind;
 }
 
 void CBotClient::OnFrameEntry(uint32_t id, uint8_t changed, const stPosition& position, float angle) {

@@ -56,6 +56,7 @@ class CBotClient {
   // Connected, or the connection is on its way.
   bool IsConnected() const { return m_Net.GetPeer() != nullptr || m_Net.IsConnecting(); }
   bool IsLoggedIn() const { return m_ShipId != 0; }
+  const stNetClient* GetPeer() const { return m_Net.GetPeer(); }
   uint32_t GetShipId() const { return m_ShipId; }
   const std::string& GetName() const { return m_Name; }
   const stStats& GetStats() const { return m_Stats; }
