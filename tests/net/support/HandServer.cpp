@@ -8,24 +8,15 @@
 CHandServer::stMessage CHandServer::Input() { return stMessage{NETMSG_CLIENT_INPUT, 0}; }
 CHandServer::stMessage CHandServer::Request(uint32_t id) { return stMessage{NETMSG_REQ_ENTITY, id}; }
 
-CHandServer::CHandServer() {
-  NetStartup();
-  m_Listener = NetOpenStream();
-  NetBind(m_Listener, Loopback(0));
-  NetListen(m_Listener, 10);
-  m_Port = LocalPort(m_Listener);
-  m_Datagram = RawDatagram();
-}
+CHandServer::CHandServer() : m_Datagram(RawDatagram()) {}
 
 CHandServer::~CHandServer() {
   NetClose(m_Datagram);
   NetClose(m_Stream);
-  NetClose(m_Listener);
 }
 
 bool CHandServer::Join(const std::function<void()>& poll) {
-  if (!WaitReadable(m_Listener)) return false;
-  m_Stream = NetAccept(m_Listener, nullptr);
+  m_Stream = m_Listener.Accept();
   if (m_Stream == NET_NO_SOCKET || RawRead(m_Stream, 4).size() != 4) return false;
   TNetMsgPort<CNetMsgNone> port(LocalPort(m_Datagram));
   SendStream(SerializeOf(port));

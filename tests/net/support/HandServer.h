@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/net/Socket.h"
+#include "tests/net/support/NetSides.h"
 
 // The server's side of one client connection played by hand on 127.0.0.1, for tests of what a
 // client sends: the listener, the accepted stream, and the datagram socket the port message
@@ -25,7 +26,7 @@ class CHandServer {
   CHandServer(const CHandServer&) = delete;
   CHandServer& operator=(const CHandServer&) = delete;
 
-  uint16_t GetPort() const { return m_Port; }
+  uint16_t GetPort() const { return m_Listener.m_Port; }
   // Accepts the client's connection and reads its version, sends the port message, reads the
   // acknowledgement (running poll, the client's side, meanwhile), connects the datagram socket
   // back to it and confirms the link.
@@ -45,10 +46,9 @@ class CHandServer {
   std::vector<uint8_t> Frame(const std::vector<uint32_t>& ids);
 
  private:
-  NetSocket m_Listener = NET_NO_SOCKET;
+  stRawListener m_Listener;
   NetSocket m_Stream = NET_NO_SOCKET;
   NetSocket m_Datagram = NET_NO_SOCKET;
-  uint16_t m_Port = 0;
   uint32_t m_Stamp = 100;
 };
 
