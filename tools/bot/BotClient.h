@@ -12,7 +12,9 @@ class INetMessage;
 
 // A headless game client: connects, completes the handshake, logs in once with a name and a
 // ship configuration index, sends its scripted key set on every pass, and keeps what it hears:
-// the entities in view, the scores, and a count of messages and bytes per message kind.
+// the entities in view, the scores, and a count of messages and bytes per message kind. It asks
+// for the entities a frame lists and it does not know by the game client's own rules
+// (CNetEntityRequests), so a load run costs the server what real clients cost it.
 class CBotClient {
  public:
   static constexpr unsigned KINDS = 17;  // message ids 0 to 16
