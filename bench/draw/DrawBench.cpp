@@ -3,8 +3,10 @@
 // 30 lines of text, then the present. Run: build/bench/draw_bench (median of the repetitions).
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +132,9 @@ void BM_ArenaFrame(benchmark::State& state) {
     for (int i = 0; i < 30 && (parts & TEXT); ++i) draw.DrawText(lines[i].c_str(), 280, 20 + i * 18, 0xFFFFFFFF);
     draw.EndFrame();
   }
+  const CSpriteCache& cache = device->GetSpriteCache();
+  state.counters["cache_MB"] = static_cast<double>(cache.GetBytes()) / (1 << 20);
+  state.counters["copies_per_frame"] = static_cast<double>(cache.GetMade()) / std::max(frame, 1);
   emitters.clear();
   ships.clear();
   atlas.reset();

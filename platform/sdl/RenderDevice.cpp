@@ -19,7 +19,7 @@ namespace {
 // Coordinates beyond this are not on any screen; they also keep SDL's integer maths in range.
 constexpr float MAX_COORD = 1.0e6f;
 constexpr int MAX_POINTS = 1 << 20;
-constexpr size_t SPRITE_CACHE_BYTES = 8u << 20;
+constexpr size_t SPRITE_CACHE_BYTES = 32u << 20;
 constexpr float MAX_CACHED_SIDE = 1024.0f;
 
 SDL_Color ToSdlColour(uint32_t argb) {
@@ -195,15 +195,19 @@ bool CRenderDevice::DrawCachedSprite(const CTexture* texture, const stRect* sour
   int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
   if (iw <= 0 || ih <= 0) return false;
   stRect src = source != nullptr ? *source : stRect{0, 0, texture->GetWidth(), texture->GetHeight()};
+  const int step = CSpriteCache::HeadingStep(rotation);
   // An unturned, unstretched sprite is a plain blit already.
-  if (rotation == 0.0f && src.Width() == iw && src.Height() == ih) return false;
+  if (step == 0 && src.Width() == iw && src.Height() == ih) {
+    SDL_Rect whole = ToSdlRect(src);
+    SDL_FRect dst{x, y, w, h};
+    SDL_RenderCopyF(m_Renderer, texture->GetNative(), &whole, &dst);
+    return true;
+  }
   // The centre, to the nearest half pixel.
   long cx2 = std::lround((x + w * 0.5f) * 2.0f), cy2 = std::lround((y + h * 0.5f) * 2.0f);
   int halfX = static_cast<int>(cx2 & 1), halfY = static_cast<int>(cy2 & 1);
-  uint32_t bits;
-  std::memcpy(&bits, &rotation, sizeof bits);
-  CSpriteCache::stKey key{texture->GetId(), src.left, src.top, src.right, src.bottom, iw, ih, bits, halfX, halfY};
-  CTexture* picture = m_SpriteCache->Get(*this, key, *pixels, rotation);
+  CSpriteCache::stKey key{texture->GetId(), src.left, src.top, src.right, src.bottom, iw, ih, step, halfX, halfY};
+  CTexture* picture = m_SpriteCache->Get(*this, key, *pixels);
   if (picture == nullptr) return true;  // nothing to draw (the source lies outside the texture)
   SDL_Rect dst{static_cast<int>((cx2 - halfX) / 2) - picture->GetWidth() / 2,
                static_cast<int>((cy2 - halfY) / 2) - picture->GetHeight() / 2, picture->GetWidth(),
