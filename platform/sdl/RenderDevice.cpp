@@ -34,7 +34,7 @@ SDL_Rect ToSdlRect(const stRect& r) { return SDL_Rect{r.left, r.top, r.Width(), 
 
 CRenderDevice::CRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height)
     : m_Renderer(renderer), m_Surface(surface), m_Width(width), m_Height(height),
-      m_SpriteCache(std::make_unique<CSpriteCache>(SPRITE_CACHE_BYTES)), m_Points(std::make_unique<stPointScratch>()) {
+      m_OpaqueFormat(SDL_PIXELFORMAT_ARGB8888), m_SpriteCache(std::make_unique<CSpriteCache>(SPRITE_CACHE_BYTES)), m_Points(std::make_unique<stPointScratch>()) {
   SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   m_Software = SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -63,7 +63,12 @@ std::unique_ptr<CRenderDevice> CRenderDevice::CreateForWindow(SDL_Window* window
   }
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  return std::unique_ptr<CRenderDevice>(new CRenderDevice(renderer, nullptr, w, h));
+  std::unique_ptr<CRenderDevice> device(new CRenderDevice(renderer, nullptr, w, h));
+  // The software renderer draws into the window's own surface: opaque pictures in its format
+  // are copied row by row instead of converted pixel by pixel.
+  if (device->m_Software && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888)
+    device->m_OpaqueFormat = SDL_PIXELFORMAT_RGB888;
+  return device;
 }
 
 std::unique_ptr<CRenderDevice> CRenderDevice::CreateOffscreen(int width, int height) {
@@ -109,15 +114,16 @@ CTexture* CRenderDevice::CreateTexture(const stImage& image, bool keepPixels) {
       image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
     return nullptr;
   }
-  SDL_Texture* native =
-      SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  // Blending an opaque picture changes nothing; copying it is much cheaper on the CPU.
+  bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p >= 0xFF000000u; });
+  // The same bytes either way: an opaque ARGB pixel is an RGB888 one with its unused byte set.
+  SDL_Texture* native = SDL_CreateTexture(m_Renderer, opaque ? m_OpaqueFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888),
+                                          SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (native == nullptr) {
     LogPrint("Unable to create a %dx%d texture: %s\n", image.width, image.height, SDL_GetError());
     return nullptr;
   }
   SDL_UpdateTexture(native, nullptr, image.pixels.data(), image.width * 4);
-  // Blending an opaque picture changes nothing; copying it is much cheaper on the CPU.
-  bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p >= 0xFF000000u; });
   SDL_SetTextureBlendMode(native, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
   std::unique_ptr<stImage> pixels;

@@ -104,6 +104,7 @@ class CRenderDevice {
   CTexture* m_Textures = nullptr;  // live textures, detached when the device goes
   std::string m_ScreenshotFile;
   bool m_Software = false;
+  uint32_t m_OpaqueFormat;  // pixel format of opaque textures: the target's where it can be
   bool m_UseSpriteCache = false;
   std::unique_ptr<CSpriteCache> m_SpriteCache;
   std::unique_ptr<struct stPointScratch> m_Points;  // DrawPoints' buffers, kept between frames
