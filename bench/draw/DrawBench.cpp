@@ -66,12 +66,14 @@ stParticle* BenchParticle(int index) {
   return p;
 }
 
-enum : int64_t { TILES = 1, ENTITIES = 2, PARTICLES = 4, TEXT = 8, ALL = 15, ALL_TURNING = 16, TILE_BY_TILE = 32 };
+enum : int64_t { TILES = 1, ENTITIES = 2, PARTICLES = 4, TEXT = 8, ALL = 15, ALL_TURNING = 16, TILE_BY_TILE = 32,
+               POINT_TRIANGLES = 64 };
 
 // Argument: which parts of the frame to draw (the present always runs); ALL is the figure.
 // Headings change once per 33 ms server tick, while frames come several times as often: each
 // frame a quarter of the entities turns (ALL_TURNING: every entity, on every frame).
-// TILE_BY_TILE draws each visible tile as its own sprite instead of through the chunks.
+// TILE_BY_TILE draws each visible tile as its own sprite instead of through the chunks, and
+// POINT_TRIANGLES the particles as the renderer's triangles instead of through the CPU layer.
 void BM_ArenaFrame(benchmark::State& state) {
   const int64_t parts = state.range(0);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -82,6 +84,7 @@ void BM_ArenaFrame(benchmark::State& state) {
     return;
   }
   CRenderDevice* device = display.GetDevice();
+  if (parts & POINT_TRIANGLES) device->SetPointRasterEnabled(false);
   CDraw2D draw;
   draw.Init(device);
   std::unique_ptr<CTexture> atlas(device->CreateTexture(Solid(256, 512, 1)));
@@ -155,7 +158,7 @@ void BM_ArenaFrame(benchmark::State& state) {
   draw.Release();
   display.Shutdown();
 }
-BENCHMARK(BM_ArenaFrame)->Arg(ALL)->Arg(ALL | ALL_TURNING)->Arg(ALL | TILE_BY_TILE)->Arg(TILES)->Arg(TILE_BY_TILE)->Arg(ENTITIES)->Arg(ENTITIES | ALL_TURNING)->Arg(PARTICLES)->Arg(TEXT)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ArenaFrame)->Arg(ALL)->Arg(ALL | ALL_TURNING)->Arg(ALL | TILE_BY_TILE)->Arg(TILES)->Arg(TILE_BY_TILE)->Arg(ENTITIES)->Arg(ENTITIES | ALL_TURNING)->Arg(PARTICLES)->Arg(PARTICLES | POINT_TRIANGLES)->Arg(TEXT)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(9)->ReportAggregatesOnly(true);
 }  // namespace
 
 BENCHMARK_MAIN();

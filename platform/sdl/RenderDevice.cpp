@@ -9,10 +9,17 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/sdl/PointRaster.h"
 
 struct stPointScratch {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
+  // The software path's layer: a streaming texture of the back-buffer size, locked while points
+  // go in. Consecutive point lists share it; the next drawing of anything else blends it.
+  SDL_Texture* layer = nullptr;
+  int layerWidth = 0, layerHeight = 0;
+  bool pending = false;
+  CPointRaster raster;
 };
 
 namespace {
@@ -39,11 +46,13 @@ CRenderDevice::CRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int w
   SDL_RendererInfo info;
   m_Software = SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   m_UseSpriteCache = m_Software;
+  m_UsePointRaster = m_Software;
   Clear();
 }
 
 CRenderDevice::~CRenderDevice() {
   m_SpriteCache->Clear();
+  if (m_Points->layer != nullptr) SDL_DestroyTexture(m_Points->layer);  // unblended points are dropped
   while (m_Textures != nullptr) {
     CTexture* texture = m_Textures;
     m_Textures = texture->m_Next;
@@ -85,6 +94,7 @@ std::unique_ptr<CRenderDevice> CRenderDevice::CreateOffscreen(int width, int hei
 }
 
 void CRenderDevice::SetBackBufferSize(int width, int height) {
+  FlushPoints();
   m_Width = width;
   m_Height = height;
 }
@@ -102,6 +112,11 @@ void CRenderDevice::Unlink(CTexture* texture) {
   if (texture->m_Next != nullptr) texture->m_Next->m_Prev = texture->m_Prev;
   texture->m_Prev = texture->m_Next = nullptr;
   if (texture->GetPixels() != nullptr) m_SpriteCache->Forget(texture->GetId());
+}
+
+void CRenderDevice::SetPointRasterEnabled(bool enabled) {
+  FlushPoints();
+  m_UsePointRaster = enabled;
 }
 
 void CRenderDevice::SetSpriteCacheEnabled(bool enabled) {
@@ -178,6 +193,7 @@ CFont* CRenderDevice::CreateFont(const char* face, int height, int weight) {
 
 void CRenderDevice::DrawSprite(const CTexture* texture, const stRect* source, float x, float y, float w, float h,
                                float rotation) {
+  FlushPoints();
   if (texture == nullptr || texture->GetNative() == nullptr) return;
   if (source != nullptr && source->IsEmpty()) return;
   if (!Sane(x) || !Sane(y) || !Sane(w) || !Sane(h) || !std::isfinite(rotation) || w <= 0.0f || h <= 0.0f) return;
@@ -228,6 +244,7 @@ void CRenderDevice::SetDrawColour(uint32_t colour) {
 }
 
 void CRenderDevice::FillRect(const stRect& rect, uint32_t colour) {
+  FlushPoints();
   if (rect.IsEmpty()) return;
   SetDrawColour(colour);
   SDL_Rect r = ToSdlRect(rect);
@@ -235,6 +252,7 @@ void CRenderDevice::FillRect(const stRect& rect, uint32_t colour) {
 }
 
 void CRenderDevice::DrawRectOutline(const stRect& rect, uint32_t colour) {
+  FlushPoints();
   if (rect.IsEmpty()) return;
   SetDrawColour(colour);
   SDL_Rect r = ToSdlRect(rect);
@@ -242,6 +260,7 @@ void CRenderDevice::DrawRectOutline(const stRect& rect, uint32_t colour) {
 }
 
 void CRenderDevice::DrawLine(int x0, int y0, int x1, int y1, uint32_t colour) {
+  FlushPoints();
   SetDrawColour(colour);
   SDL_RenderDrawLine(m_Renderer, x0, y0, x1, y1);
 }
@@ -249,7 +268,16 @@ void CRenderDevice::DrawLine(int x0, int y0, int x1, int y1, uint32_t colour) {
 void CRenderDevice::DrawPoints(const CTexture* texture, const stPointVertex* points, int count, float pointSize) {
   if (points == nullptr || count <= 0 || !std::isfinite(pointSize) || pointSize <= 0.0f) return;
   count = std::min(count, MAX_POINTS);
-  float half = std::min(pointSize, 256.0f) * 0.5f;
+  const float size = std::min(pointSize, 256.0f);
+  SDL_Texture* native = texture != nullptr ? texture->GetNative() : nullptr;
+  // Point sprites are a few pixels wide: unfiltered sampling looks the same and costs far less.
+  if (native != nullptr) SDL_SetTextureScaleMode(native, SDL_ScaleModeNearest);
+  if (m_UsePointRaster && (native == nullptr || texture->GetPixels() != nullptr) &&
+      DrawPointLayer(native != nullptr ? texture : nullptr, points, count, size)) {
+    return;
+  }
+  FlushPoints();
+  const float half = size * 0.5f;
   std::vector<SDL_Vertex>& v = m_Points->vertices;
   std::vector<int>& idx = m_Points->indices;
   v.clear();
@@ -269,14 +297,48 @@ void CRenderDevice::DrawPoints(const CTexture* texture, const stPointVertex* poi
     idx.insert(idx.end(), quad, quad + 6);
   }
   if (v.empty()) return;
-  SDL_Texture* native = texture != nullptr ? texture->GetNative() : nullptr;
-  // Point sprites are a few pixels wide: unfiltered sampling looks the same and costs far less.
-  if (native != nullptr) SDL_SetTextureScaleMode(native, SDL_ScaleModeNearest);
   SDL_RenderGeometry(m_Renderer, native, v.data(), static_cast<int>(v.size()), idx.data(),
                      static_cast<int>(idx.size()));
 }
 
+bool CRenderDevice::DrawPointLayer(const CTexture* texture, const stPointVertex* points, int count, float size) {
+  stPointScratch& s = *m_Points;
+  if (!s.pending) {
+    if (s.layer == nullptr || s.layerWidth != m_Width || s.layerHeight != m_Height) {
+      if (s.layer != nullptr) SDL_DestroyTexture(s.layer);
+      s.layer =
+          SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, m_Width, m_Height);
+      if (s.layer == nullptr) return false;
+      SDL_SetTextureBlendMode(s.layer, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(s.layer, SDL_ScaleModeNearest);
+      s.layerWidth = m_Width;
+      s.layerHeight = m_Height;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(s.layer, nullptr, &pixels, &pitch) != 0) return false;
+    s.raster.Begin(static_cast<uint32_t*>(pixels), pitch / 4, m_Width, m_Height);
+    s.pending = true;
+  }
+  // Untextured points take the renderer's blending; a texture its own (none when opaque).
+  const bool blend = texture == nullptr || !texture->IsOpaque();
+  s.raster.Draw(texture != nullptr ? texture->GetPixels() : nullptr, blend, points, count, size);
+  return true;
+}
+
+void CRenderDevice::FlushPoints() {
+  stPointScratch& s = *m_Points;
+  if (!s.pending) return;
+  s.pending = false;
+  SDL_UnlockTexture(s.layer);
+  for (const stRect& band : s.raster.GetBands()) {
+    SDL_Rect r = ToSdlRect(band);
+    SDL_RenderCopy(m_Renderer, s.layer, &r, &r);
+  }
+}
+
 void CRenderDevice::DrawText(CFont* font, const char* text, int x, int y, uint32_t colour) {
+  FlushPoints();
   if (font == nullptr) return;
   CTexture* texture = font->GetText(this, text, 0);
   if (texture == nullptr) return;
@@ -289,6 +351,7 @@ void CRenderDevice::DrawText(CFont* font, const char* text, int x, int y, uint32
 
 void CRenderDevice::DrawTextInRect(CFont* font, const char* text, const stRect& rect, uint32_t format,
                                    uint32_t colour) {
+  FlushPoints();
   if (font == nullptr || rect.IsEmpty()) return;
   int wrap = (format & TEXT_WORD_BREAK) != 0 ? rect.Width() : 0;
   CTexture* texture = font->GetText(this, text, wrap);
@@ -315,6 +378,7 @@ void CRenderDevice::DrawTextInRect(CFont* font, const char* text, const stRect& 
 }
 
 void CRenderDevice::SetClipRect(const stRect* rect) {
+  FlushPoints();
   if (rect == nullptr) {
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     return;
@@ -326,6 +390,7 @@ void CRenderDevice::SetClipRect(const stRect* rect) {
 }
 
 void CRenderDevice::Clear(uint32_t colour) {
+  FlushPoints();
   SDL_Rect clip;
   bool clipped = SDL_RenderIsClipEnabled(m_Renderer) == SDL_TRUE;
   if (clipped) {
@@ -337,11 +402,15 @@ void CRenderDevice::Clear(uint32_t colour) {
   if (clipped) SDL_RenderSetClipRect(m_Renderer, &clip);
 }
 
-void CRenderDevice::Flush() { SDL_RenderFlush(m_Renderer); }
+void CRenderDevice::Flush() {
+  FlushPoints();
+  SDL_RenderFlush(m_Renderer);
+}
 
 void CRenderDevice::RequestScreenshot(const std::string& fileName) { m_ScreenshotFile = fileName; }
 
 void CRenderDevice::Present() {
+  FlushPoints();
   if (!m_ScreenshotFile.empty()) {
     stImage shot;
     if (ReadPixels(shot)) SaveImageJpeg(m_ScreenshotFile.c_str(), shot);
@@ -352,6 +421,7 @@ void CRenderDevice::Present() {
 }
 
 bool CRenderDevice::ReadPixels(stImage& out) {
+  FlushPoints();
   out = stImage();
   // The viewport in output pixels. With a logical size SDL scales the picture and centres it;
   // its logical offset is rounded, so the offset is worked out from the centring instead.
