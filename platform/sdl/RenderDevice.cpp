@@ -64,6 +64,11 @@ CRenderDevice::~CRenderDevice() {
 
 std::unique_ptr<CRenderDevice> CRenderDevice::CreateForWindow(SDL_Window* window) {
   if (window == nullptr) return nullptr;
+  // The software renderer draws into the window's surface, which SDL would otherwise show
+  // through a GL texture: without a GPU that costs 13-15 ms and 80 MB per window, the window
+  // system's own image 0.3-0.5 ms. Other renderers never use the surface; the user's
+  // environment variable still wins.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {

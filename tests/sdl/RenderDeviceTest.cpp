@@ -1,6 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "platform/sdl/RenderDevice.h"
 
@@ -204,4 +206,21 @@ TEST_F(RenderDeviceTest, PresentClearsToBlackAndTexturesOutliveTheDevice) {
   EXPECT_EQ(t->GetNative(), nullptr);
   EXPECT_EQ(t->GetWidth(), 4);
   delete t;  // no double release
+}
+
+TEST(RenderDeviceWindow, SoftwareWindowIsShownWithoutGl) {
+  // The window surface of the software renderer goes to the window system directly.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr);
+  {
+    std::unique_ptr<CRenderDevice> device = CRenderDevice::CreateForWindow(window);
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->IsSoftware());
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_STREQ(hint, "0");
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
