@@ -87,8 +87,10 @@ void CTileChunks::Evict() {
   while (m_Chunks.size() > KEPT_CHUNKS) {
     auto oldest = m_Chunks.end();
     for (auto it = m_Chunks.begin(); it != m_Chunks.end(); ++it)
-      if (it->second.lastFrame != m_Frame && (oldest == m_Chunks.end() || it->second.lastFrame < oldest->second.lastFrame))
+      if (it->second.lastFrame != m_Frame &&
+          (oldest == m_Chunks.end() || it->second.lastFrame < oldest->second.lastFrame)) {
         oldest = it;
+      }
     if (oldest == m_Chunks.end()) return;  // every chunk is on the screen
     m_Chunks.erase(oldest);
   }

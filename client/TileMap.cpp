@@ -65,8 +65,8 @@ void CGameView::DrawTiles() {
   const CTexture* atlas = g_pAssetCache->GetTextureByIndex(0);
   if (atlas == nullptr) return;
   CGameMap& map = g_pGameWorld->GetMap();
-  if (TileChunks().Draw(*g_pDraw2D, *atlas, map, stRect{m_ViewRect.left, m_ViewRect.top, m_ViewRect.right, m_ViewRect.bottom}))
-    return;
+  const stRect view{m_ViewRect.left, m_ViewRect.top, m_ViewRect.right, m_ViewRect.bottom};
+  if (TileChunks().Draw(*g_pDraw2D, *atlas, map, view)) return;
   // Only tiles near the view can pass the visibility test; the others are not visited.
   int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
   VisibleRange(m_ViewRect.left, m_ViewRect.right, map.GetWidth(), firstColumn, lastColumn);

@@ -131,7 +131,8 @@ void BM_ArenaFrame(benchmark::State& state) {
     if ((parts & TILES) && !(parts & TILE_BY_TILE)) chunks.Draw(draw, *atlas, map, view);
     for (int r = view.top / 32 - 1; r <= view.bottom / 32 && (parts & TILE_BY_TILE); ++r)
       for (int c = view.left / 32 - 1; c <= view.right / 32; ++c) {
-        const stRect source = TileSourceRect(map.GetTile(static_cast<uint16_t>(c), static_cast<uint16_t>(r))->GetImage());
+        const stMapTile* tile = map.GetTile(static_cast<uint16_t>(c), static_cast<uint16_t>(r));
+        const stRect source = TileSourceRect(tile->GetImage());
         draw.DrawSprite(atlas.get(), c * 32, r * 32, 32, 32, 0.0f, false, &source);
       }
     // 200 rotated entities.

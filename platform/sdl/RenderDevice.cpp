@@ -41,7 +41,8 @@ SDL_Rect ToSdlRect(const stRect& r) { return SDL_Rect{r.left, r.top, r.Width(), 
 
 CRenderDevice::CRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height)
     : m_Renderer(renderer), m_Surface(surface), m_Width(width), m_Height(height),
-      m_OpaqueFormat(SDL_PIXELFORMAT_ARGB8888), m_SpriteCache(std::make_unique<CSpriteCache>(SPRITE_CACHE_BYTES)), m_Points(std::make_unique<stPointScratch>()) {
+      m_OpaqueFormat(SDL_PIXELFORMAT_ARGB8888), m_SpriteCache(std::make_unique<CSpriteCache>(SPRITE_CACHE_BYTES)),
+      m_Points(std::make_unique<stPointScratch>()) {
   SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   m_Software = SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -137,8 +138,8 @@ CTexture* CRenderDevice::CreateTexture(const stImage& image, bool keepPixels) {
   // Blending an opaque picture changes nothing; copying it is much cheaper on the CPU.
   bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p >= 0xFF000000u; });
   // The same bytes either way: an opaque ARGB pixel is an RGB888 one with its unused byte set.
-  SDL_Texture* native = SDL_CreateTexture(m_Renderer, opaque ? m_OpaqueFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888),
-                                          SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  const uint32_t format = opaque ? m_OpaqueFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* native = SDL_CreateTexture(m_Renderer, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (native == nullptr) {
     LogPrint("Unable to create a %dx%d texture: %s\n", image.width, image.height, SDL_GetError());
     return nullptr;
