@@ -64,9 +64,12 @@ pids+=($client)
 window=$(timeout 20 xdotool search --sync --name "Ferrox Zandor" | head -1)
 [ -n "$window" ] || { echo "match64: no client window" >&2; exit 1; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
+# Held a while: the game polls the keyboard once a frame, and a press and release between two
+# polls would go unseen.
+press() { xdotool keydown "$1"; sleep 0.3; xdotool keyup "$1"; }
 xdotool mousemove --window "$window" 400 300
 sleep 1
-xdotool key space
+press space
 sleep 1
 click 400 315   # Join Game
 click 475 342   # the port's edit box
@@ -88,8 +91,11 @@ if [ "$PROFILE" -gt 0 ] && command -v perf > /dev/null; then
 fi
 
 # Esc ends the client, and the probe writes its times.
-xdotool mousemove --window "$window" 400 300 key Escape
-for _ in $(seq 100); do kill -0 "$client" 2> /dev/null || break; sleep 0.1; done
+xdotool mousemove --window "$window" 400 300
+for _ in $(seq 5); do
+  press Escape
+  for _ in $(seq 30); do kill -0 "$client" 2> /dev/null || break 2; sleep 0.1; done
+done
 python3 - "$OUT/frames.txt" "$start" "$end" "$OUT/client.log" << 'PY'
 import sys
 frames, start, end = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
