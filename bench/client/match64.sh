@@ -40,9 +40,13 @@ fi
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 echo "match64: port $port, $BOTS bots, $PILOTS pilots, map $MAP, output in $OUT"
 echo "load before: $(uptime)"
+# The server reads a copy of the data folder that lets every bot in from 127.0.0.1 (a public
+# server takes at most a few connections from one address).
+mkdir -p "$OUT/run/bin"
+cp -r "$build/data" "$OUT/run/data"
+echo "server_connections_per_address = 0" >> "$OUT/run/data/server_config.lua"
+(cd "$OUT/run/bin" && exec "$build/bin/server_host" -port "$port" -map "$MAP" -ai "$PILOTS") > "$OUT/server.log" 2>&1 &
 cd "$build/bin"
-# -area_test: server_host builds no sector grid without it, and then replicates nothing.
-./server_host -port "$port" -map "$MAP" -ai "$PILOTS" -area_test > "$OUT/server.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do grep -q "bound on port" "$OUT/server.log" && break; sleep 0.1; done
 grep -q "bound on port" "$OUT/server.log" || { echo "match64: the server did not start" >&2; cat "$OUT/server.log" >&2; exit 1; }
