@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/CollisionBroadPhase.h"
 #include "core/EntityPool.h"
 #include "core/EntityRegistry.h"
 #include "core/GameMap.h"
@@ -45,6 +46,7 @@ class CGameWorld {
   TEntityPool<INetEntity>& GetNetEntities() { return m_NetEntities; }
   TEntityPool<IThink>& GetThinkList() { return m_ThinkList; }
   CEntityRegistry& GetRegistry() { return m_Registry; }
+  CCollisionBroadPhase& GetBroadPhase() { return m_BroadPhase; }
 
  private:
   CGameMap m_Map;
@@ -54,5 +56,6 @@ class CGameWorld {
   TEntityPool<INetEntity> m_NetEntities;
   TEntityPool<IThink> m_ThinkList;
   uint32_t m_UpdateCount = 0;
+  CCollisionBroadPhase m_BroadPhase;
   CEntityRegistry m_Registry;
 };
