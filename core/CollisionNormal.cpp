@@ -68,14 +68,13 @@ void CCollisionNormal::CollideSector(CMapSector* sector) {
 }
 
 // The sector list's order, visiting only the entries the grid names. After every answered
-// contact the grid learns where the pair stepped apart to; when this entity moved, or the
-// handlers changed the sector's membership (created an entity), the grid is asked again from
-// the next slot on. The other entity's slot lies behind the walk.
+// contact the grid learns where the other entity stepped back to (this one is binned again
+// after its walls); when this entity moved, or the handlers changed the sector's membership
+// (created an entity), the grid is asked again from the next slot on.
 void CCollisionNormal::CollideNear(CSectorGrid& grid) {
   CCollisionBroadPhase& broad = m_World->GetBroadPhase();
   CCollisionBroadPhase::CCandidates candidates(broad);
   uint64_t tests = 0;
-  size_t self = grid.SlotOf(*this);
   VisitInOrder(
       candidates.Get(),
       [&](size_t from, std::vector<uint32_t>& out) {
@@ -89,11 +88,7 @@ void CCollisionNormal::CollideNear(CSectorGrid& grid) {
         ++tests;
         const stPosition before = m_Position;
         if (!CollideEntity(other)) return false;
-        if (grid.Refresh()) {
-          self = grid.SlotOf(*this);
-          return true;
-        }
-        grid.RebinSlot(self);
+        if (grid.Refresh()) return true;
         grid.RebinSlot(slot);
         return !SamePosition(before, m_Position);
       });
