@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,6 +14,7 @@
 #include "core/MapSector.h"
 #include "platform/Log.h"
 #include "tests/core/support/TestEntities.h"
+#include "tests/support/EntitySnapshot.h"
 
 namespace {
 
@@ -117,16 +117,6 @@ bool CCrowdEntity::OnCollide(CGameEntity* other) {
 
 void CCrowdEntity::OnBlocked() { m_Scene.m_Reactions.push_back({2, GetId(), 0}); }
 
-// Everything of an entity the collision step can change, as bits.
-struct stEntityState {
-  uint32_t m_Id, m_Type;
-  uint32_t m_X, m_Y, m_Vx, m_Vy;
-  int32_t m_Armor, m_Energy;
-  bool m_Removed, m_Dead;
-  std::vector<uint32_t> m_Contacts;
-  bool operator==(const stEntityState&) const = default;
-};
-
 struct stTick {
   std::vector<stEntityState> m_Entities;
   std::vector<stReaction> m_Reactions;
@@ -137,30 +127,6 @@ struct stRun {
   CCollisionBroadPhase::stCounts m_Counts;
   int m_Spawned = 0;
 };
-
-stTick Snapshot(CGameWorld& world, const stScene& scene) {
-  stTick tick;
-  tick.m_Reactions = scene.m_Reactions;
-  TEntityPool<INetEntity>& list = world.GetNetEntities();
-  for (size_t i = 0; i < list.GetCapacity(); ++i) {
-    INetEntity* e = list.GetAt(i);
-    if (e == nullptr) continue;
-    stEntityState s{e->GetId(),
-                    static_cast<uint32_t>(e->GetType()),
-                    std::bit_cast<uint32_t>(e->m_Position.x),
-                    std::bit_cast<uint32_t>(e->m_Position.y),
-                    std::bit_cast<uint32_t>(e->m_Velocity.GetX()),
-                    std::bit_cast<uint32_t>(e->m_Velocity.GetY()),
-                    e->GetArmor(),
-                    e->GetEnergy(),
-                    e->IsMarkedForRemoval(),
-                    e->IsDead(),
-                    {}};
-    if (ICollision* c = e->GetCollision()) s.m_Contacts = c->m_Contacts;
-    tick.m_Entities.push_back(std::move(s));
-  }
-  return tick;
-}
 
 // What a scene adds to the world besides the crowd.
 enum SceneExtras : unsigned {
@@ -199,7 +165,7 @@ class BroadPhase : public ::testing::Test {
         m->m_TurnLeft = r.Chance(20);
       }
       world.Update();
-      run.m_Ticks.push_back(Snapshot(world, scene));
+      run.m_Ticks.push_back({SnapshotEntities(world), scene.m_Reactions});
     }
     run.m_Counts = world.GetBroadPhase().GetCounts();
     run.m_Spawned = scene.m_Spawned;
@@ -284,6 +250,13 @@ class BroadPhase : public ::testing::Test {
     map.AddWall({-1e8f, 1500.0f, 1e8f, 1500.0f});
   }
 
+  // The scene through the full walk, then through the broad phase: the same, tick by tick.
+  static std::pair<stRun, stRun> RunBothWays(uint32_t seed, unsigned extras, int ticks) {
+    std::pair<stRun, stRun> runs{Run(seed, extras, ticks, true), Run(seed, extras, ticks, false)};
+    ExpectSame(runs.first, runs.second);
+    return runs;
+  }
+
   static void ExpectSame(const stRun& reference, const stRun& grid) {
     ASSERT_EQ(reference.m_Ticks.size(), grid.m_Ticks.size());
     for (size_t t = 0; t < reference.m_Ticks.size(); ++t) {
@@ -306,9 +279,7 @@ class BroadPhase : public ::testing::Test {
 TEST_F(BroadPhase, CrowdsCollideExactlyAsTheFullWalk) {
   for (uint32_t seed : {1u, 2u, 3u, 4u}) {
     SCOPED_TRACE(seed);
-    const stRun reference = Run(seed, EXTRA_NONE, 80, true);
-    const stRun grid = Run(seed, EXTRA_NONE, 80, false);
-    ExpectSame(reference, grid);
+    const auto [reference, grid] = RunBothWays(seed, EXTRA_NONE, 80);
     // The scene did what it is for: many contacts, creations in handlers, wall hits.
     size_t contacts = 0, walls = 0;
     for (const stTick& t : reference.m_Ticks) {
@@ -331,9 +302,7 @@ TEST_F(BroadPhase, CrowdsCollideExactlyAsTheFullWalk) {
 TEST_F(BroadPhase, FastSwarmsCollideExactlyAsTheFullWalk) {
   for (uint32_t seed : {11u, 12u, 13u, 14u}) {
     SCOPED_TRACE(seed);
-    const stRun reference = Run(seed, EXTRA_SWARM, 80, true);
-    const stRun grid = Run(seed, EXTRA_SWARM, 80, false);
-    ExpectSame(reference, grid);
+    const auto [reference, grid] = RunBothWays(seed, EXTRA_SWARM, 80);
     EXPECT_LT(grid.m_Counts.m_PairTests * 10, reference.m_Counts.m_PairTests);
   }
 }
@@ -341,7 +310,7 @@ TEST_F(BroadPhase, FastSwarmsCollideExactlyAsTheFullWalk) {
 TEST_F(BroadPhase, ValuesThatAreNotNumbersOrHugeCollideAsTheFullWalk) {
   for (uint32_t seed : {5u, 6u}) {
     SCOPED_TRACE(seed);
-    ExpectSame(Run(seed, EXTRA_HOSTILE, 40, true), Run(seed, EXTRA_HOSTILE, 40, false));
+    RunBothWays(seed, EXTRA_HOSTILE, 40);
   }
 }
 

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/CollisionBroadPhase.h"
 #include "tests/entities/support/EntityTestWorld.h"
+#include "tests/support/EntitySnapshot.h"
 #include "tests/support/ShippedMaps.h"
 
 namespace {
@@ -28,22 +28,6 @@ constexpr int32_t kShippedWeapons[][5] = {
     {8, 15, 0, 25, 100},      {9, 10, 75, 100, 350},   {10, 20, 125, 50, 500},  {11, 30, 100, 60, 500},
     {12, 45, 150, 150, 750},  {13, 20, 125, 60, 300},  {14, 30, 100, 200, 700}, {15, 35, 115, 15, 650},
     {16, 30, 125, 50, 450},   {17, 60, 250, 100, 1500}, {18, 60, 175, 80, 1000}, {19, 60, 175, 20, 1000},
-};
-
-struct stEventState {
-  uint16_t m_Type;
-  uint32_t m_A, m_B, m_X, m_Y;
-  bool operator==(const stEventState&) const = default;
-};
-
-struct stEntityState {
-  uint32_t m_Id, m_Type;
-  uint32_t m_X, m_Y, m_Vx, m_Vy, m_Angle;
-  int32_t m_Armor, m_Energy;
-  bool m_Removed, m_Dead;
-  std::vector<uint32_t> m_Contacts;
-  std::vector<stEventState> m_Events;  // a player's, newest first
-  bool operator==(const stEntityState&) const = default;
 };
 
 using TickState = std::vector<stEntityState>;
@@ -115,7 +99,7 @@ class BroadPhaseMatch : public EntityTestWorld, public ::testing::WithParamInter
         }
       }
       Tick();
-      match.m_Ticks.push_back(Snapshot());
+      match.m_Ticks.push_back(SnapshotEntities(*m_World));
       match.m_MostEntities = std::max(match.m_MostEntities, match.m_Ticks.back().size());
       for (const stEntityState& e : match.m_Ticks.back()) {
         const auto kind = static_cast<int32_t>(e.m_Type);
@@ -130,37 +114,6 @@ class BroadPhaseMatch : public EntityTestWorld, public ::testing::WithParamInter
     return match;
   }
 
-  TickState Snapshot() {
-    TickState tick;
-    TEntityPool<INetEntity>& list = m_World->GetNetEntities();
-    for (size_t i = 0; i < list.GetCapacity(); ++i) {
-      INetEntity* e = list.GetAt(i);
-      if (e == nullptr) continue;
-      stEntityState s{e->GetId(),
-                      static_cast<uint32_t>(e->GetType()),
-                      std::bit_cast<uint32_t>(e->m_Position.x),
-                      std::bit_cast<uint32_t>(e->m_Position.y),
-                      std::bit_cast<uint32_t>(e->m_Velocity.GetX()),
-                      std::bit_cast<uint32_t>(e->m_Velocity.GetY()),
-                      std::bit_cast<uint32_t>(e->m_Angle),
-                      e->GetArmor(),
-                      e->GetEnergy(),
-                      e->IsMarkedForRemoval(),
-                      e->IsDead(),
-                      {},
-                      {}};
-      if (ICollision* c = e->GetCollision()) s.m_Contacts = c->m_Contacts;
-      if (auto* player = dynamic_cast<CPlayerShipBase*>(e)) {
-        stGameEvent event;
-        while (player->PopEvent(event)) {
-          s.m_Events.push_back({event.GetType(), event.GetA(), event.GetB(), std::bit_cast<uint32_t>(event.GetPosition().x),
-                                std::bit_cast<uint32_t>(event.GetPosition().y)});
-        }
-      }
-      tick.push_back(std::move(s));
-    }
-    return tick;
-  }
 };
 
 TEST_P(BroadPhaseMatch, EveryEntityAndEveryEventAsTheFullWalk) {
