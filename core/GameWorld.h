@@ -22,8 +22,8 @@ class CGameWorld {
   CGameWorld& operator=(const CGameWorld&) = delete;
   ~CGameWorld() = default;
 
-  // One server tick: network parts, motion (dt 1.0), collision, thinks, then deletion of the
-  // entities marked for removal.
+  // One server tick: network parts, motion (dt 1.0), collision (contacts found through the
+  // broad phase), thinks, then deletion of the entities marked for removal.
   void Update();
   // The client's tick: only the network part of every entity.
   void UpdateNetEntities();
