@@ -1,6 +1,11 @@
 #include "core/CollisionBroadPhase.h"
 
+#include "core/CollisionNormal.h"
 #include "core/GameMap.h"
+#include "core/GridCells.h"
+
+// Exact at any size; quick where the cells cover the arena.
+static_assert(CGridCells::SPAN == CCollisionNormal::ARENA_SIZE);
 
 namespace {
 
