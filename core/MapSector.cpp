@@ -4,6 +4,7 @@
 
 void CMapSector::AddEntity(INetEntity* entity) {
   if (entity == nullptr || !m_Entities.Add(entity)) return;
+  ++m_MembershipChanges;
   ++m_NearbyCount;
   for (CMapSector* n : m_Neighbours) {
     if (n != nullptr) ++n->m_NearbyCount;
@@ -12,6 +13,7 @@ void CMapSector::AddEntity(INetEntity* entity) {
 
 void CMapSector::RemoveEntity(INetEntity* entity) {
   if (!m_Entities.Remove(entity)) return;
+  ++m_MembershipChanges;
   --m_NearbyCount;
   for (CMapSector* n : m_Neighbours) {
     if (n != nullptr) --n->m_NearbyCount;

@@ -30,9 +30,12 @@ class CMapSector {
   TEntityPool<INetEntity>& GetEntities() { return m_Entities; }
   const TEntityPool<INetEntity>& GetEntities() const { return m_Entities; }
   uint16_t GetNearbyCount() const { return m_NearbyCount; }
+  // Grows with every entity listed or unlisted: what holds on to the list's contents checks it.
+  uint32_t GetMembershipChanges() const { return m_MembershipChanges; }
 
  private:
   TEntityPool<INetEntity> m_Entities;
   uint16_t m_NearbyCount = 0;
+  uint32_t m_MembershipChanges = 0;
   CMapSector* m_Neighbours[NEIGHBOURS] = {};
 };
