@@ -185,10 +185,12 @@ float CAudioPlayer::PlaySound(int slot, CSound* sound) {
 }
 
 void CAudioPlayer::SetMusic(int32_t music) {
-  if (music != MUSIC_GAME || m_MusicState == MUSIC_GAME) return;
+  if ((music != MUSIC_GAME && music != MUSIC_MENU) || m_MusicState == music) return;
   if (!m_Channels.empty()) m_System.Stop(m_Channels[MUSIC_SLOT]);
-  m_MusicState = MUSIC_GAME;
-  QueueMusic(GetMusic(kGameThemeIndex));
+  m_MusicState = music;
+  // A theme still waiting to start belongs to what was left.
+  m_MusicQueue.clear();
+  QueueMusic(GetMusic(music == MUSIC_GAME ? kGameThemeIndex : kMenuThemeIndex));
 }
 
 void CAudioPlayer::QueueMusic(CSound* sound) { m_MusicQueue.push_back(sound); }

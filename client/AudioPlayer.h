@@ -9,7 +9,7 @@
 
 class CEventDispatcher;
 
-// The client's sound: the menu theme from start-up, the game theme once the game starts, and
+// The client's sound: the menu theme in the menu, the game theme once the game starts, and
 // effects for the game events of types 1 to 6, louder the nearer the event's entity is to the
 // local player. Silent (and harmless) when the sound output cannot start.
 class CAudioPlayer : public CEventListener {
@@ -57,6 +57,9 @@ class CAudioPlayer : public CEventListener {
   void LoadSounds(int set);
   // Once per main-loop pass: the music queue, then the queued events.
   void Update();
+  // Switches to the game theme (MUSIC_GAME) or back to the menu theme (MUSIC_MENU): stops the
+  // music slot and queues the theme, which starts at the next update. Nothing when that music
+  // is on already.
   void SetMusic(int32_t music);
   void QueueMusic(CSound* sound);
   void UpdateMusicQueue();

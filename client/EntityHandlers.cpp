@@ -17,6 +17,7 @@
 #include "entities/EntityByType.h"
 #include "entities/EntityUnknown.h"
 #include "net/ClientMessages.h"
+#include "net/NetEntityRequests.h"
 #include "net/NetLibClient.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -24,24 +25,17 @@
 
 uint32_t g_LastServerFrameTime = 0;
 bool g_ServerFrameAccepted = false;
+CNetEntityRequests g_EntityRequests;
 
 namespace ClientNet {
 
 namespace {
 
 constexpr uint16_t kEntityAppearedEvent = 6;
-// Frame-timer steps (33 ms each) between two requests for the same unknown id.
-constexpr uint32_t kRequestRepeatSteps = 10;
 
 using CUnknown = TEntityUnknown<Client>;
 
 bool IsFinite(const stPosition& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-void SendEntityRequest(uint32_t id) {
-  TNetReqEntity<CNetMsgNone> request;
-  request.SetEntityId(id);
-  g_pNetLib->Send(&request);
-}
 
 uint32_t FrameStep() { return g_pFrameTimer != nullptr ? g_pFrameTimer->GetCount() : 0; }
 
@@ -53,6 +47,24 @@ uint16_t ExplosionSize(int32_t type) {
     case ET_MINE:
     case ET_ELECMINE: return 96;
     default: return 0;
+  }
+}
+
+// Explodes or deletes every entity with that network id, one per pass; a death message
+// prints its line on every pass.
+void EndEntities(uint32_t id, bool printPasses) {
+  for (;;) {
+    INetEntity* entity = g_pGameWorld->FindNetEntity(id);
+    if (printPasses) LogPrint("Entity Death message recieved\n");
+    if (entity == nullptr) return;
+    const uint16_t size = ExplosionSize(entity->GetType());
+    if (size != 0) {
+      entity->SetAnimation("Explosion", "Normal");
+      entity->SetWidth(size);
+      entity->SetHeight(size);
+      return;
+    }
+    delete entity;
   }
 }
 
@@ -100,6 +112,9 @@ void CNetEntityInfo::Process() {
   LogPrint("InitLoc: %g,%g\n", static_cast<double>(m_Position.x), static_cast<double>(m_Position.y));
   const uint32_t type = static_cast<uint32_t>(entity->GetType());
   g_pEventDispatcher->Dispatch(stGameEvent(kEntityAppearedEvent, entity->GetId(), type, entity->GetPosition()));
+  // The server sent its death after this (on the stream, which is read first): it ends now,
+  // as it would have, instead of standing still for a second.
+  if (g_EntityRequests.IsRecentlyDead(m_EntityId, GetTickCount())) EndEntities(m_EntityId, false);
 }
 
 bool CNetServerFrame::ReadEntityState(CEntityInfo* scratch, uint8_t n) {
@@ -138,25 +153,19 @@ void CNetServerFrame::Process() {
     }
 
     INetEntity* entity = g_pGameWorld->FindNetEntity(id);
-    bool requested = false;
+    const uint32_t now = GetTickCount();
     if (entity == nullptr) {
+      // Its death was read first (the stream before the datagrams): nothing to ask for.
+      if (g_EntityRequests.IsRecentlyDead(id, now)) continue;
       CUnknown* placeholder = new CUnknown(g_pGameWorld, id);
-      placeholder->m_RequestStep = FrameStep();
       LogPrint("Created temp entity: %d\n", static_cast<int>(id));
-      SendEntityRequest(id);
-      requested = true;
+      CNetEntityRequests::Ask(*g_pNetLib, id, FrameStep(), placeholder->m_RequestStep);
       entity = placeholder;
+    } else if (entity->GetType() == ET_UNKNOWN) {
+      if (CUnknown* placeholder = dynamic_cast<CUnknown*>(entity))
+        CNetEntityRequests::AskAgainWhenDue(*g_pNetLib, id, FrameStep(), placeholder->m_RequestStep);
     }
-    entity->m_LastUpdate = GetTickCount();
-    if (!requested && entity->GetType() == ET_UNKNOWN) {
-      if (CUnknown* placeholder = dynamic_cast<CUnknown*>(entity)) {
-        const uint32_t step = FrameStep();
-        if (step - placeholder->m_RequestStep > kRequestRepeatSteps) {
-          placeholder->m_RequestStep = step;
-          SendEntityRequest(id);
-        }
-      }
-    }
+    entity->m_LastUpdate = now;
     if (changed & stNetFrameEntry::POSITION) {
       entity->m_Position.x = scratch.m_Position.x;
       entity->m_Position.y = scratch.m_Position.y;
@@ -166,19 +175,8 @@ void CNetServerFrame::Process() {
 }
 
 void CNetEntityDeath::Process() {
-  for (;;) {
-    INetEntity* entity = g_pGameWorld->FindNetEntity(m_EntityId);
-    LogPrint("Entity Death message recieved\n");
-    if (entity == nullptr) return;
-    const uint16_t size = ExplosionSize(entity->GetType());
-    if (size != 0) {
-      entity->SetAnimation("Explosion", "Normal");
-      entity->SetWidth(size);
-      entity->SetHeight(size);
-      return;
-    }
-    delete entity;
-  }
+  g_EntityRequests.NoteDeath(m_EntityId, GetTickCount());
+  EndEntities(m_EntityId, true);
 }
 
 }  // namespace ClientNet

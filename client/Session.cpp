@@ -31,6 +31,7 @@ void ResetSessionValues() {
   CStateMain::ResetRunState();
   g_LastServerFrameTime = 0;
   g_ServerFrameAccepted = false;
+  g_EntityRequests.Clear();
 }
 
 void CClientApp::ReturnToMenu(const std::string& text) {
@@ -51,6 +52,7 @@ void CClientApp::FinishMenuReturn() {
 void CClientApp::EndSession() {
   // Dropping the connection raises the disconnect, whose own request to end is ignored here.
   m_EndingSession = true;
+  g_pNetLib->CancelConnect();
   if (g_pNetLib->GetPeer() != nullptr) g_pNetLib->DropPeer(0);
   StopLocalServer();
   DeleteEntities(*g_pGameWorld);

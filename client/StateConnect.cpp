@@ -33,17 +33,24 @@ void CStateConnect::Enter() {
   // A connection that exists already is carried on with.
   if (g_pNetLib->Connect(m_Host.c_str(), m_Port))
     ResetSessionValues();
-  else if (g_pNetLib->GetPeer() == nullptr)
+  else if (g_pNetLib->GetPeer() == nullptr && !g_pNetLib->IsConnecting())
     g_pClientApp->ReturnToMenu(CONNECT_FAILED);
 }
 
 void CStateConnect::Update() {
   g_pInput->Update();
   if (g_pInput->GetKeyState()[KEY_ESCAPE] & KEY_DOWN) GetDisplay().PostQuit(0);
-  stNetClient* connection = g_pNetLib->GetPeer();
   const uint32_t now = GetTickCount();
+  if (now - m_EnterTick > CONNECT_TIMEOUT_MS) {
+    g_pNetLib->CancelConnect();
+    g_pClientApp->ReturnToMenu(CONNECT_FAILED);
+    return;
+  }
+  // The network step finishes the connection (or fails it) while the passes go on.
+  if (g_pNetLib->IsConnecting()) return;
+  stNetClient* connection = g_pNetLib->GetPeer();
   // A dropped connection has asked for the menu already (its disconnect handler).
-  if (connection == nullptr || now - m_EnterTick > CONNECT_TIMEOUT_MS) {
+  if (connection == nullptr) {
     g_pClientApp->ReturnToMenu(CONNECT_FAILED);
     return;
   }

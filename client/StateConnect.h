@@ -6,8 +6,10 @@
 
 // Connects to the server and logs in once the datagram link is confirmed, repeating the
 // datagram acknowledgement every PORT_ACK_RESEND_MS; the accepted login replaces it with the
-// main-game state. A connection that fails, drops, or has not been accepted within
-// CONNECT_TIMEOUT_MS ends the session (back to the menu with a message). Esc ends the program.
+// main-game state. The connection is made without waiting (the network step finishes it), so
+// the window and Esc keep working. A connection that fails, drops, or has not been accepted
+// within CONNECT_TIMEOUT_MS ends the session (back to the menu with a message). Esc ends the
+// program.
 class CStateConnect : public IAppState {
  public:
   static constexpr uint32_t PORT_ACK_RESEND_MS = 2000;

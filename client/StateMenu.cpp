@@ -1,5 +1,6 @@
 #include "client/StateMenu.h"
 
+#include "client/AudioPlayer.h"
 #include "client/ClientApp.h"
 #include "client/ClientGlobals.h"
 #include "client/DxInput.h"
@@ -42,6 +43,8 @@ CStateMenu::~CStateMenu() = default;
 
 void CStateMenu::Enter() {
   g_pClientApp->ApplyDisplaySettings();
+  // Back from a game the game theme still plays; at the start the menu theme already does.
+  if (g_pAudioPlayer != nullptr) g_pAudioPlayer->SetMusic(CAudioPlayer::MUSIC_MENU);
   const stMenuChoices choices = m_FirstScreen == SCREEN_SPLASH ? stMenuChoices() : g_LastChoices;
   m_Screen = SCREEN_SPLASH;
   m_Audio = choices.m_Audio;

@@ -12,6 +12,7 @@
 #include "client/ClientGlobals.h"
 #include "client/Draw2D.h"
 #include "client/GameView.h"
+#include "client/TileChunks.h"
 #include "core/GameMap.h"
 #include "core/GameWorld.h"
 
@@ -20,6 +21,12 @@ constexpr int32_t TILE_SIDE = 32;
 constexpr int32_t CELL_SIDE = 16;
 constexpr uint32_t CELLS_PER_COLUMN = 32;
 constexpr uint32_t TILE_COLOUR_KEY = 0xFFFF00FF;
+
+// The view's pre-drawn tile chunks; they check the atlas, the map and the device themselves.
+CTileChunks& TileChunks() {
+  static CTileChunks chunks;
+  return chunks;
+}
 
 // First and last index whose tile could be visible along one axis, widened by one on each
 // side so that IsVisible has the final word.
@@ -50,6 +57,7 @@ bool CGameView::LoadMap(const char* fileName) {
   CTexture** textures = count > 0 ? new CTexture*[count] : nullptr;
   for (int i = 0; i < count; ++i) textures[i] = LoadTexture(names[static_cast<size_t>(i)].c_str(), TILE_COLOUR_KEY);
   g_pAssetCache->SetTextureArray(textures, count);
+  TileChunks().Clear();
   return loaded;
 }
 
@@ -58,6 +66,8 @@ void CGameView::DrawTiles() {
   const CTexture* atlas = g_pAssetCache->GetTextureByIndex(0);
   if (atlas == nullptr) return;
   CGameMap& map = g_pGameWorld->GetMap();
+  const stRect view{m_ViewRect.left, m_ViewRect.top, m_ViewRect.right, m_ViewRect.bottom};
+  if (TileChunks().Draw(*g_pDraw2D, *atlas, map, view)) return;
   // Only tiles near the view can pass the visibility test; the others are not visited.
   int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
   VisibleRange(m_ViewRect.left, m_ViewRect.right, map.GetWidth(), firstColumn, lastColumn);

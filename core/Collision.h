@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,9 +24,26 @@ class ICollision : public virtual CGameEntity {
   // Reaction to touching a map wall (not the arena edge).
   virtual void OnBlocked() {}
 
-  void AddContact(uint32_t id) { m_Contacts.push_back(id); }
-  void ClearContacts() { m_Contacts.clear(); }
+  void AddContact(uint32_t id);
+  void ClearContacts() {
+    m_Contacts.clear();
+    m_Indexed = 0;
+  }
   bool HasContact(uint32_t id) const;
 
-  std::vector<uint32_t> m_Contacts;  // ids handled this tick
+  // Ids handled this tick (an entity lying dead keeps its list until it moves again). Change it
+  // through AddContact and ClearContacts: beyond a few entries the lookup goes through an index.
+  std::vector<uint32_t> m_Contacts;
+
+ private:
+  static constexpr size_t LINEAR_CONTACTS = 16;
+
+  void IndexContact(uint32_t id);
+  bool IsIndexed(uint32_t id) const;
+
+  // In a crowd every entity touches many others, and a dead ship's list grows by every touch:
+  // open addressing over the ids (0 marks an empty slot), at most half full, so a lookup costs
+  // the same however long the list grows. It holds the first m_Indexed entries of the list.
+  std::vector<uint32_t> m_ContactIndex;
+  size_t m_Indexed = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "core/GameWorld.h"
 #include "core/MapSector.h"
+#include "core/OrderedVisit.h"
 #include "core/Motion.h"
 #include "core/GameEvent.h"
 #include "core/NetEntity.h"
@@ -21,6 +22,9 @@ constexpr uint16_t kEventWall = 1;
 bool IsZero(const CVector& v) { return v.GetX() == 0.0f && v.GetY() == 0.0f; }
 
 bool SameVelocity(const CVector& a, const CVector& b) { return a.GetX() == b.GetX() && a.GetY() == b.GetY(); }
+
+// Not the same when either is not a number: the broad phase then asks again, and falls back.
+bool SamePosition(const stPosition& a, const stPosition& b) { return a.x == b.x && a.y == b.y; }
 
 // A map wall lying on an arena edge whose open side faces out of the arena.
 bool OpensOutOfTheArena(const stWallSegment& w) {
@@ -43,28 +47,72 @@ void CCollisionNormal::Collide(float) {
 }
 
 void CCollisionNormal::CollideSector(CMapSector* sector) {
-  // Walked by index: contact handlers may add entities to the sector meanwhile.
-  TEntityPool<INetEntity>& list = sector->GetEntities();
-  for (size_t i = 0; i < list.GetCapacity(); ++i) {
-    if (INetEntity* entry = list.GetAt(i)) CollideEntity(entry);
+  CSectorGrid* grid = m_World != nullptr ? m_World->GetBroadPhase().GridOf(sector) : nullptr;
+  if (grid != nullptr) {
+    CollideNear(*grid);
+  } else {
+    // Walked by index: contact handlers may add entities to the sector meanwhile.
+    TEntityPool<INetEntity>& list = sector->GetEntities();
+    uint64_t tests = 0;
+    for (size_t i = 0; i < list.GetCapacity(); ++i) {
+      if (INetEntity* entry = list.GetAt(i)) {
+        ++tests;
+        CollideEntity(entry);
+      }
+    }
+    if (m_World != nullptr) m_World->GetBroadPhase().CountPairTests(tests);
   }
   Resolve();
+  // The walls may have moved this entity: the entities after it must find it where it is.
+  if (grid != nullptr) grid->Rebin(*this);
 }
 
-void CCollisionNormal::CollideEntity(CGameEntity* other) {
-  if (other == nullptr || other->GetId() == GetId()) return;
-  const float reach = other->GetRadius() + GetRadius();
-  if (DistanceSq(other) - reach * reach <= 0.0f) HandleContact(other);
+// The sector list's order, visiting only the entries the grid names. After every answered
+// contact the grid learns where the other entity stepped back to (this one is binned again
+// after its walls); when this entity moved, or the handlers changed the sector's membership
+// (created an entity), the grid is asked again from the next slot on.
+void CCollisionNormal::CollideNear(CSectorGrid& grid) {
+  CCollisionBroadPhase& broad = m_World->GetBroadPhase();
+  CCollisionBroadPhase::CCandidates candidates(broad);
+  uint64_t tests = 0;
+  VisitInOrder(
+      candidates.Get(),
+      [&](size_t from, std::vector<uint32_t>& out) {
+        grid.Refresh();
+        return grid.Gather(m_Position, m_Radius, from, out);
+      },
+      [&] { return grid.GetCapacity(); },
+      [&](size_t slot) {
+        CGameEntity* other = grid.EntityAt(slot);
+        if (other == nullptr) return false;
+        ++tests;
+        const stPosition before = m_Position;
+        if (!CollideEntity(other)) return false;
+        if (grid.Refresh()) return true;
+        grid.RebinSlot(slot);
+        return !SamePosition(before, m_Position);
+      });
+  broad.CountPairTests(tests);
 }
 
-void CCollisionNormal::HandleContact(CGameEntity* other) {
-  if (HasContact(other->GetId())) return;  // answered from the other side this tick
+bool CCollisionNormal::Touches(const CGameEntity& other) const {
+  const float reach = other.GetRadius() + GetRadius();
+  return DistanceSq(&other) - reach * reach <= 0.0f;
+}
+
+bool CCollisionNormal::CollideEntity(CGameEntity* other) {
+  if (other == nullptr || other->GetId() == GetId()) return false;
+  return Touches(*other) && HandleContact(other);
+}
+
+bool CCollisionNormal::HandleContact(CGameEntity* other) {
+  if (HasContact(other->GetId())) return false;  // answered from the other side this tick
   ICollision* otherCollision = other->GetCollision();
   if (otherCollision != nullptr) otherCollision->AddContact(GetId());
   AddContact(other->GetId());
 
-  if (!OnCollide(other)) return;
-  if (otherCollision == nullptr || !otherCollision->OnCollide(this)) return;
+  if (!OnCollide(other)) return true;
+  if (otherCollision == nullptr || !otherCollision->OnCollide(this)) return true;
 
   // Step both back along their velocities until their circles just touch, and never further
   // than one tick of their travel: nearly equal velocities would need many ticks to part them,
@@ -75,7 +123,7 @@ void CCollisionNormal::HandleContact(CGameEntity* other) {
   CVector& vB = other->m_Velocity;
   IMotion* motionA = GetMotion();
   IMotion* motionB = other->GetMotion();
-  if (SameVelocity(vA, vB) || (IsZero(vA) && IsZero(vB))) return;
+  if (SameVelocity(vA, vB) || (IsZero(vA) && IsZero(vB))) return true;
   const float back = SeparationTime(*other, motionA != nullptr, motionB != nullptr);
   if (back > 0.0f) {
     if (motionA != nullptr) motionA->Integrate(-back);
@@ -100,6 +148,7 @@ void CCollisionNormal::HandleContact(CGameEntity* other) {
 
   TakeDamage(other->GetDamage(), other->GetId());
   other->TakeDamage(GetDamage(), GetId());
+  return true;
 }
 
 float CCollisionNormal::SeparationTime(const CGameEntity& other, bool movesA, bool movesB) const {
@@ -131,8 +180,27 @@ void CCollisionNormal::Resolve() {
   bool touched = false;
   for (const stWallSegment& edge : edges) touched = ResolveWall(edge, false, bound) || touched;
   if (m_World != nullptr) {
+    // Walls in file order. The broad phase names those that may touch; a wall that moved the
+    // entity sends it back for the walls after that one.
     const CGameMap& map = m_World->GetMap();
-    for (size_t i = 0; i < map.GetWallCount(); ++i) touched = ResolveWall(map.GetWall(i), true, bound) || touched;
+    CCollisionBroadPhase& broad = m_World->GetBroadPhase();
+    uint64_t tests = 0;
+    auto visit = [&](size_t i) {
+      ++tests;
+      const stPosition before = m_Position;
+      const bool hit = ResolveWall(map.GetWall(i), true, bound);
+      touched = hit || touched;
+      return hit && !SamePosition(before, m_Position);
+    };
+    if (CWallGrid* walls = broad.WallsOf(map)) {
+      CCollisionBroadPhase::CCandidates candidates(broad);
+      VisitInOrder(
+          candidates.Get(), [&](size_t from, std::vector<uint32_t>& out) { return walls->Gather(m_Position, m_Radius, from, out); },
+          [&] { return map.GetWallCount(); }, visit);
+    } else {
+      for (size_t i = 0; i < map.GetWallCount(); ++i) visit(i);
+    }
+    broad.CountWallTests(tests);
   }
   // A step back can leave the centre beyond an edge (one running along it, or one off a wall
   // that meets it): what touched a wall ends the step inside the arena, where the edges reach it.
@@ -142,15 +210,21 @@ void CCollisionNormal::Resolve() {
   }
 }
 
-bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall, const stReach& bound) {
+bool CCollisionNormal::TouchesWall(const stWallSegment& wall, const stPosition& centre, float radius) {
   const CVector d(wall.x2 - wall.x1, wall.y2 - wall.y1);
-  const CVector q(m_Position.x - wall.x1, m_Position.y - wall.y1);
+  const CVector q(centre.x - wall.x1, centre.y - wall.y1);
   const float dLen = d.Length();
   if (dLen == 0.0f) return false;  // a wall of zero length is never touched
   const float t = VectorDot(q, d) / dLen;
   if (t < 0.0f) return false;
-  if (VectorDot(q, q) - t * t > m_Radius * m_Radius) return false;
-  if (dLen <= q.Length()) return false;
+  if (VectorDot(q, q) - t * t > radius * radius) return false;
+  return !(dLen <= q.Length());
+}
+
+bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall, const stReach& bound) {
+  if (!TouchesWall(wall, m_Position, m_Radius)) return false;
+  const CVector d(wall.x2 - wall.x1, wall.y2 - wall.y1);
+  const CVector q(m_Position.x - wall.x1, m_Position.y - wall.y1);
 
   if (m_Type == kTypePlayerShip) QueueWallEvent();
   if (mapWall) OnBlocked();

@@ -3,6 +3,7 @@
 #include "core/Position.h"
 
 class CMapSector;
+class CSectorGrid;
 struct stWallSegment;
 
 // Bounding-circle contacts within the entity's own sector (elastic impulse, mutual damage),
@@ -16,13 +17,23 @@ class CCollisionNormal : public ICollision {
   explicit CCollisionNormal(CGameWorld* world);
 
   void Collide(float dt) override;
+  // Every entity of the sector that touches this one, in the sector list's order, then the
+  // walls. Within the world's update the broad phase names the entities and walls that may
+  // touch; the rest are not tested.
   void CollideSector(CMapSector* sector);
-  void CollideEntity(CGameEntity* other);
-  void HandleContact(CGameEntity* other);
+  // True when the two touched and the contact was answered (not already answered this tick).
+  bool CollideEntity(CGameEntity* other);
+  // False when the pair was answered already this tick; true when the handlers ran.
+  bool HandleContact(CGameEntity* other);
   // Arena edge and map walls.
   void Resolve();
 
+  // The contact tests: circles touching (touching counts), and a circle touching a wall.
+  bool Touches(const CGameEntity& other) const;
+  static bool TouchesWall(const stWallSegment& wall, const stPosition& centre, float radius);
+
  private:
+  void CollideNear(CSectorGrid& grid);
   // Ticks both must step back along their velocities until their circles just touch (0 when
   // they do not overlap), at most MAX_SEPARATION_TICKS.
   float SeparationTime(const CGameEntity& other, bool movesA, bool movesB) const;

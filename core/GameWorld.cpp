@@ -18,9 +18,11 @@ void CGameWorld::Update() {
   for (size_t i = 0; i < m_MotionList.GetCapacity(); ++i) {
     if (IMotion* e = m_MotionList.GetAt(i)) e->Move(1.0f);
   }
+  m_BroadPhase.BeginPass();
   for (size_t i = 0; i < m_CollisionList.GetCapacity(); ++i) {
     if (ICollision* e = m_CollisionList.GetAt(i)) e->Collide(1.0f);
   }
+  m_BroadPhase.EndPass();
   for (size_t i = 0; i < m_ThinkList.GetCapacity(); ++i) {
     if (IThink* e = m_ThinkList.GetAt(i)) e->Think();
   }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/CollisionBroadPhase.h"
 #include "core/EntityPool.h"
 #include "core/EntityRegistry.h"
 #include "core/GameMap.h"
@@ -21,8 +22,8 @@ class CGameWorld {
   CGameWorld& operator=(const CGameWorld&) = delete;
   ~CGameWorld() = default;
 
-  // One server tick: network parts, motion (dt 1.0), collision, thinks, then deletion of the
-  // entities marked for removal.
+  // One server tick: network parts, motion (dt 1.0), collision (contacts found through the
+  // broad phase), thinks, then deletion of the entities marked for removal.
   void Update();
   // The client's tick: only the network part of every entity.
   void UpdateNetEntities();
@@ -45,6 +46,7 @@ class CGameWorld {
   TEntityPool<INetEntity>& GetNetEntities() { return m_NetEntities; }
   TEntityPool<IThink>& GetThinkList() { return m_ThinkList; }
   CEntityRegistry& GetRegistry() { return m_Registry; }
+  CCollisionBroadPhase& GetBroadPhase() { return m_BroadPhase; }
 
  private:
   CGameMap m_Map;
@@ -54,5 +56,6 @@ class CGameWorld {
   TEntityPool<INetEntity> m_NetEntities;
   TEntityPool<IThink> m_ThinkList;
   uint32_t m_UpdateCount = 0;
+  CCollisionBroadPhase m_BroadPhase;
   CEntityRegistry m_Registry;
 };

@@ -11,6 +11,7 @@ uint64_t CMapSector::GetLastJoinNumber() { return g_LastJoinNumber; }
 
 void CMapSector::AddEntity(INetEntity* entity) {
   if (entity == nullptr || !m_Entities.Add(entity)) return;
+  ++m_MembershipChanges;
   ++m_NearbyCount;
   for (CMapSector* n : m_Neighbours) {
     if (n != nullptr) ++n->m_NearbyCount;
@@ -24,6 +25,7 @@ void CMapSector::AddEntity(INetEntity* entity) {
 
 void CMapSector::RemoveEntity(INetEntity* entity) {
   if (!m_Entities.Remove(entity)) return;
+  ++m_MembershipChanges;
   --m_NearbyCount;
   for (CMapSector* n : m_Neighbours) {
     if (n != nullptr) --n->m_NearbyCount;

@@ -45,6 +45,8 @@ class CMapSector {
   TEntityPool<INetEntity>& GetEntities() { return m_Entities; }
   const TEntityPool<INetEntity>& GetEntities() const { return m_Entities; }
   uint16_t GetNearbyCount() const { return m_NearbyCount; }
+  // Grows with every entity listed or unlisted: what holds on to the list's contents checks it.
+  uint32_t GetMembershipChanges() const { return m_MembershipChanges; }
 
   // The number the latest join of any sector got (0 before the first).
   static uint64_t GetLastJoinNumber();
@@ -56,6 +58,7 @@ class CMapSector {
  private:
   TEntityPool<INetEntity> m_Entities;
   uint16_t m_NearbyCount = 0;
+  uint32_t m_MembershipChanges = 0;
   CMapSector* m_Neighbours[NEIGHBOURS] = {};
   std::vector<stJoin> m_Joins;
   uint64_t m_JoinsTrimmedTo = 0;

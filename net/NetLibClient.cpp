@@ -6,6 +6,7 @@
 #include "platform/net/Socket.h"
 
 CNetLibClient::~CNetLibClient() {
+  CancelConnect();
   if (m_Connection) {
     m_Connection->Close();
     delete m_Connection;
@@ -15,25 +16,56 @@ CNetLibClient::~CNetLibClient() {
 
 bool CNetLibClient::Connect(const char* host, uint16_t port) {
   Startup();
-  if (m_Connection) return false;
+  if (m_Connection || IsConnecting()) return false;
   stNetAddress address;
   if (!NetResolveIpv4(host, &address)) return false;
   address.m_Port = port;
   const NetSocket stream = NetOpenStream();
-  if (stream == NET_NO_SOCKET || !NetConnect(stream, address)) {
+  // Never waits for the connection: an address that drops packets would hold the program
+  // for the system's whole connect time-out.
+  if (stream == NET_NO_SOCKET || !NetConnectNoWait(stream, address)) {
     LogPrint("Unable to connect to host!\n");
     ReportError();
     NetClose(stream);
     return false;
   }
+  m_Connecting = stream;
+  m_ConnectingTo = address;
+  ContinueConnect();
+  return m_Connection != nullptr || IsConnecting();
+}
+
+void CNetLibClient::CancelConnect() {
+  NetClose(m_Connecting);
+  m_Connecting = NET_NO_SOCKET;
+}
+
+void CNetLibClient::FailConnect() {
+  LogPrint("Unable to connect to host!\n");
+  ReportError();
+  CancelConnect();
+}
+
+void CNetLibClient::ContinueConnect() {
+  switch (NetPollConnect(m_Connecting)) {
+    case eNetConnect::Pending:
+      return;
+    case eNetConnect::Failed:
+      FailConnect();
+      return;
+    case eNetConnect::Made:
+      break;
+  }
+  const NetSocket stream = m_Connecting;
+  m_Connecting = NET_NO_SOCKET;
   stNetClient* connection = new stNetClient;
   bool ok = false;
-  connection->Init(0, stream, address, ok);
+  connection->Init(0, stream, m_ConnectingTo, ok);
   if (!ok) {
     LogPrint("Unable to create datagram socket!\n");
     connection->Close();
     delete connection;
-    return false;
+    return;
   }
   m_Connection = connection;
   RaiseLocal(NETMSG_CONNECT, 0, this);
@@ -42,10 +74,10 @@ bool CNetLibClient::Connect(const char* host, uint16_t port) {
     version.m_Version = 1;
     Send(&version);
   }
-  return m_Connection != nullptr;
 }
 
 void CNetLibClient::Poll() {
+  if (IsConnecting()) ContinueConnect();
   if (m_Connection && FlushPeer(m_Connection)) {
     ReceiveAll(m_Connection, this, true);
     if (m_Connection) ReceiveAll(m_Connection, this, false);
@@ -58,6 +90,10 @@ void CNetLibClient::Send(INetMessage* message) {
   SendTo(message, m_Connection);
   // The client sends little per pass and its input must not wait for the next one.
   if (m_Connection) FlushPeer(m_Connection);
+}
+
+void CNetLibClient::Hold(INetMessage* message) {
+  if (m_Connection) SendTo(message, m_Connection);
 }
 
 void CNetLibClient::DropPeer(uint32_t) {

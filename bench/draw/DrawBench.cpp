@@ -1,10 +1,13 @@
 // One frame of a full arena view at 800 x 600 on SDL's software renderer (dummy video driver):
-// 600 tile sprites from an atlas, 200 rotated entity sprites, 2000 particles in 4 emitters and
-// 30 lines of text, then the present. Run: build/bench/draw_bench (median of the repetitions).
+// the tiles of a 100 x 100 map from an atlas (through the view's pre-drawn chunks, or tile by
+// tile), 200 rotated entity sprites, 2000 particles in 4 emitters and 30 lines of text, then
+// the present. Run: build/bench/draw_bench (median of the repetitions).
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,9 @@
 
 #include "client/Draw2D.h"
 #include "client/ParticleSystem.h"
+#include "client/TileChunks.h"
+#include "client/TileMap.h"
+#include "core/GameMap.h"
 #include "platform/Random.h"
 #include "platform/sdl/DdsReader.h"
 #include "platform/sdl/Display.h"
@@ -60,11 +66,14 @@ stParticle* BenchParticle(int index) {
   return p;
 }
 
-enum : int64_t { TILES = 1, ENTITIES = 2, PARTICLES = 4, TEXT = 8, ALL = 15, ALL_TURNING = 16 };
+enum : int64_t { TILES = 1, ENTITIES = 2, PARTICLES = 4, TEXT = 8, ALL = 15, ALL_TURNING = 16, TILE_BY_TILE = 32,
+               POINT_TRIANGLES = 64 };
 
 // Argument: which parts of the frame to draw (the present always runs); ALL is the figure.
 // Headings change once per 33 ms server tick, while frames come several times as often: each
 // frame a quarter of the entities turns (ALL_TURNING: every entity, on every frame).
+// TILE_BY_TILE draws each visible tile as its own sprite instead of through the chunks, and
+// POINT_TRIANGLES the particles as the renderer's triangles instead of through the CPU layer.
 void BM_ArenaFrame(benchmark::State& state) {
   const int64_t parts = state.range(0);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -75,6 +84,7 @@ void BM_ArenaFrame(benchmark::State& state) {
     return;
   }
   CRenderDevice* device = display.GetDevice();
+  if (parts & POINT_TRIANGLES) device->SetPointRasterEnabled(false);
   CDraw2D draw;
   draw.Init(device);
   std::unique_ptr<CTexture> atlas(device->CreateTexture(Solid(256, 512, 1)));
@@ -102,6 +112,12 @@ void BM_ArenaFrame(benchmark::State& state) {
   std::vector<std::string> lines;
   for (int i = 0; i < 30; ++i) lines.push_back("Player " + std::to_string(i) + "      " + std::to_string(i * 37) + " kills");
 
+  CGameMap map;
+  map.Create(100, 100);
+  for (uint16_t r = 0; r < 100; ++r)
+    for (uint16_t c = 0; c < 100; ++c) map.GetTile(c, r)->SetImage((r * 100u + c) % 512u);
+  CTileChunks chunks;
+
   std::vector<float> headings(200);
   for (int e = 0; e < 200; ++e) headings[e] = e * 0.1f;
   int frame = 0;
@@ -110,12 +126,14 @@ void BM_ArenaFrame(benchmark::State& state) {
       if ((parts & ALL_TURNING) || e % 4 == frame % 4) headings[e] += 0.05f;
     ++frame;
     draw.SetCamera(1000, 1000);
-    // 600 tiles: 25 x 24 visible cells of 32 x 32 from 14 x 14 atlas cells.
-    for (int r = 0; r < 24 && (parts & TILES); ++r)
-      for (int c = 0; c < 25; ++c) {
-        int i = (r * 25 + c) % 512;
-        stRect source{i / 32 * 16 + 1, i % 32 * 16 + 1, i / 32 * 16 + 15, i % 32 * 16 + 15};
-        draw.DrawSprite(atlas.get(), 1000 + c * 32, 1000 + r * 32, 32, 32, 0.0f, false, &source);
+    // The view's rectangle of the world: 26 x 20 tiles touch it.
+    const stRect view{1000, 1000, 1000 + WIDTH, 1000 + HEIGHT};
+    if ((parts & TILES) && !(parts & TILE_BY_TILE)) chunks.Draw(draw, *atlas, map, view);
+    for (int r = view.top / 32 - 1; r <= view.bottom / 32 && (parts & TILE_BY_TILE); ++r)
+      for (int c = view.left / 32 - 1; c <= view.right / 32; ++c) {
+        const stMapTile* tile = map.GetTile(static_cast<uint16_t>(c), static_cast<uint16_t>(r));
+        const stRect source = TileSourceRect(tile->GetImage());
+        draw.DrawSprite(atlas.get(), c * 32, r * 32, 32, 32, 0.0f, false, &source);
       }
     // 200 rotated entities.
     for (int e = 0; e < 200 && (parts & ENTITIES); ++e) {
@@ -130,13 +148,18 @@ void BM_ArenaFrame(benchmark::State& state) {
     for (int i = 0; i < 30 && (parts & TEXT); ++i) draw.DrawText(lines[i].c_str(), 280, 20 + i * 18, 0xFFFFFFFF);
     draw.EndFrame();
   }
+  const CSpriteCache& cache = device->GetSpriteCache();
+  state.counters["cache_MB"] = static_cast<double>(cache.GetBytes()) / (1 << 20);
+  state.counters["copies_per_frame"] = static_cast<double>(cache.GetMade()) / std::max(frame, 1);
+  state.counters["chunks_MB"] = static_cast<double>(chunks.GetBytes()) / (1 << 20);
   emitters.clear();
+  chunks.Clear();
   ships.clear();
   atlas.reset();
   draw.Release();
   display.Shutdown();
 }
-BENCHMARK(BM_ArenaFrame)->Arg(ALL)->Arg(ALL | ALL_TURNING)->Arg(TILES)->Arg(ENTITIES)->Arg(ENTITIES | ALL_TURNING)->Arg(PARTICLES)->Arg(TEXT)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ArenaFrame)->Arg(ALL)->Arg(ALL | ALL_TURNING)->Arg(ALL | TILE_BY_TILE)->Arg(TILES)->Arg(TILE_BY_TILE)->Arg(ENTITIES)->Arg(ENTITIES | ALL_TURNING)->Arg(PARTICLES)->Arg(PARTICLES | POINT_TRIANGLES)->Arg(TEXT)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(9)->ReportAggregatesOnly(true);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -54,6 +54,18 @@ NetSocket Open(int type) {
 
 bool IsWouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
 
+// The outcome of a stream connection the socket reports writable (or in error).
+bool ConnectOutcome(NetSocket socket) {
+  int error = 0;
+  socklen_t length = sizeof(error);
+  if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return Fail();
+  if (error != 0) {
+    g_LastError = error;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool NetStartup() {
@@ -124,14 +136,7 @@ bool NetConnect(NetSocket socket, const stNetAddress& address) {
     if (n > 0) break;
     if (n < 0 && errno != EINTR) return Fail();
   }
-  int error = 0;
-  socklen_t length = sizeof(error);
-  if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return Fail();
-  if (error != 0) {
-    g_LastError = error;
-    return false;
-  }
-  return true;
+  return ConnectOutcome(socket);
 }
 
 bool NetConnectNoWait(NetSocket socket, const stNetAddress& address) {
@@ -139,6 +144,20 @@ bool NetConnectNoWait(NetSocket socket, const stNetAddress& address) {
   if (::connect(socket, reinterpret_cast<const sockaddr*>(&sa), sizeof(sa)) == 0) return true;
   if (errno == EINPROGRESS || errno == EINTR) return true;
   return Fail();
+}
+
+eNetConnect NetPollConnect(NetSocket socket) {
+  pollfd p{socket, POLLOUT, 0};
+  int n = 0;
+  do {
+    n = ::poll(&p, 1, 0);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    Fail();
+    return eNetConnect::Failed;
+  }
+  if (n == 0) return eNetConnect::Pending;
+  return ConnectOutcome(socket) ? eNetConnect::Made : eNetConnect::Failed;
 }
 
 bool NetGetLocalAddress(NetSocket socket, stNetAddress* address) {

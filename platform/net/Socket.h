@@ -44,6 +44,10 @@ bool NetConnect(NetSocket socket, const stNetAddress& address);
 // Starts a connection without waiting for it: true when it is made or on its way (reads and
 // writes then find nothing to do until it is made; a refused one fails them).
 bool NetConnectNoWait(NetSocket socket, const stNetAddress& address);
+// How a stream connection NetConnectNoWait started stands, without waiting. Failed stores
+// the connection's error for NetLastError().
+enum class eNetConnect { Pending, Made, Failed };
+eNetConnect NetPollConnect(NetSocket socket);
 bool NetGetLocalAddress(NetSocket socket, stNetAddress* address);
 
 // True when a read would not block: data, end of stream or a pending error.

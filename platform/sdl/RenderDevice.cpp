@@ -9,17 +9,24 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/sdl/PointRaster.h"
 
 struct stPointScratch {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
+  // The software path's layer: a streaming texture of the back-buffer size, locked while points
+  // go in. Consecutive point lists share it; the next drawing of anything else blends it.
+  SDL_Texture* layer = nullptr;
+  int layerWidth = 0, layerHeight = 0;
+  bool pending = false;
+  CPointRaster raster;
 };
 
 namespace {
 // Coordinates beyond this are not on any screen; they also keep SDL's integer maths in range.
 constexpr float MAX_COORD = 1.0e6f;
 constexpr int MAX_POINTS = 1 << 20;
-constexpr size_t SPRITE_CACHE_BYTES = 8u << 20;
+constexpr size_t SPRITE_CACHE_BYTES = 32u << 20;
 constexpr float MAX_CACHED_SIDE = 1024.0f;
 
 SDL_Color ToSdlColour(uint32_t argb) {
@@ -34,16 +41,19 @@ SDL_Rect ToSdlRect(const stRect& r) { return SDL_Rect{r.left, r.top, r.Width(), 
 
 CRenderDevice::CRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height)
     : m_Renderer(renderer), m_Surface(surface), m_Width(width), m_Height(height),
-      m_SpriteCache(std::make_unique<CSpriteCache>(SPRITE_CACHE_BYTES)), m_Points(std::make_unique<stPointScratch>()) {
+      m_OpaqueFormat(SDL_PIXELFORMAT_ARGB8888), m_SpriteCache(std::make_unique<CSpriteCache>(SPRITE_CACHE_BYTES)),
+      m_Points(std::make_unique<stPointScratch>()) {
   SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   m_Software = SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   m_UseSpriteCache = m_Software;
+  m_UsePointRaster = m_Software;
   Clear();
 }
 
 CRenderDevice::~CRenderDevice() {
   m_SpriteCache->Clear();
+  if (m_Points->layer != nullptr) SDL_DestroyTexture(m_Points->layer);  // unblended points are dropped
   while (m_Textures != nullptr) {
     CTexture* texture = m_Textures;
     m_Textures = texture->m_Next;
@@ -55,6 +65,11 @@ CRenderDevice::~CRenderDevice() {
 
 std::unique_ptr<CRenderDevice> CRenderDevice::CreateForWindow(SDL_Window* window) {
   if (window == nullptr) return nullptr;
+  // The software renderer draws into the window's surface, which SDL would otherwise show
+  // through a GL texture: without a GPU that costs 13-15 ms and 80 MB per window, the window
+  // system's own image 0.3-0.5 ms. Other renderers never use the surface; the user's
+  // environment variable still wins.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {
@@ -63,7 +78,12 @@ std::unique_ptr<CRenderDevice> CRenderDevice::CreateForWindow(SDL_Window* window
   }
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  return std::unique_ptr<CRenderDevice>(new CRenderDevice(renderer, nullptr, w, h));
+  std::unique_ptr<CRenderDevice> device(new CRenderDevice(renderer, nullptr, w, h));
+  // The software renderer draws into the window's own surface: opaque pictures in its format
+  // are copied row by row instead of converted pixel by pixel.
+  if (device->m_Software && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888)
+    device->m_OpaqueFormat = SDL_PIXELFORMAT_RGB888;
+  return device;
 }
 
 std::unique_ptr<CRenderDevice> CRenderDevice::CreateOffscreen(int width, int height) {
@@ -80,6 +100,7 @@ std::unique_ptr<CRenderDevice> CRenderDevice::CreateOffscreen(int width, int hei
 }
 
 void CRenderDevice::SetBackBufferSize(int width, int height) {
+  FlushPoints();
   m_Width = width;
   m_Height = height;
 }
@@ -99,6 +120,11 @@ void CRenderDevice::Unlink(CTexture* texture) {
   if (texture->GetPixels() != nullptr) m_SpriteCache->Forget(texture->GetId());
 }
 
+void CRenderDevice::SetPointRasterEnabled(bool enabled) {
+  FlushPoints();
+  m_UsePointRaster = enabled;
+}
+
 void CRenderDevice::SetSpriteCacheEnabled(bool enabled) {
   m_UseSpriteCache = enabled;
   if (!enabled) m_SpriteCache->Clear();
@@ -109,15 +135,16 @@ CTexture* CRenderDevice::CreateTexture(const stImage& image, bool keepPixels) {
       image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
     return nullptr;
   }
-  SDL_Texture* native =
-      SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  // Blending an opaque picture changes nothing; copying it is much cheaper on the CPU.
+  bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p >= 0xFF000000u; });
+  // The same bytes either way: an opaque ARGB pixel is an RGB888 one with its unused byte set.
+  const uint32_t format = opaque ? m_OpaqueFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* native = SDL_CreateTexture(m_Renderer, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (native == nullptr) {
     LogPrint("Unable to create a %dx%d texture: %s\n", image.width, image.height, SDL_GetError());
     return nullptr;
   }
   SDL_UpdateTexture(native, nullptr, image.pixels.data(), image.width * 4);
-  // Blending an opaque picture changes nothing; copying it is much cheaper on the CPU.
-  bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p >= 0xFF000000u; });
   SDL_SetTextureBlendMode(native, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
   std::unique_ptr<stImage> pixels;
@@ -172,6 +199,7 @@ CFont* CRenderDevice::CreateFont(const char* face, int height, int weight) {
 
 void CRenderDevice::DrawSprite(const CTexture* texture, const stRect* source, float x, float y, float w, float h,
                                float rotation) {
+  FlushPoints();
   if (texture == nullptr || texture->GetNative() == nullptr) return;
   if (source != nullptr && source->IsEmpty()) return;
   if (!Sane(x) || !Sane(y) || !Sane(w) || !Sane(h) || !std::isfinite(rotation) || w <= 0.0f || h <= 0.0f) return;
@@ -195,15 +223,19 @@ bool CRenderDevice::DrawCachedSprite(const CTexture* texture, const stRect* sour
   int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
   if (iw <= 0 || ih <= 0) return false;
   stRect src = source != nullptr ? *source : stRect{0, 0, texture->GetWidth(), texture->GetHeight()};
+  const int step = CSpriteCache::HeadingStep(rotation);
   // An unturned, unstretched sprite is a plain blit already.
-  if (rotation == 0.0f && src.Width() == iw && src.Height() == ih) return false;
+  if (step == 0 && src.Width() == iw && src.Height() == ih) {
+    SDL_Rect whole = ToSdlRect(src);
+    SDL_FRect dst{x, y, w, h};
+    SDL_RenderCopyF(m_Renderer, texture->GetNative(), &whole, &dst);
+    return true;
+  }
   // The centre, to the nearest half pixel.
   long cx2 = std::lround((x + w * 0.5f) * 2.0f), cy2 = std::lround((y + h * 0.5f) * 2.0f);
   int halfX = static_cast<int>(cx2 & 1), halfY = static_cast<int>(cy2 & 1);
-  uint32_t bits;
-  std::memcpy(&bits, &rotation, sizeof bits);
-  CSpriteCache::stKey key{texture->GetId(), src.left, src.top, src.right, src.bottom, iw, ih, bits, halfX, halfY};
-  CTexture* picture = m_SpriteCache->Get(*this, key, *pixels, rotation);
+  CSpriteCache::stKey key{texture->GetId(), src.left, src.top, src.right, src.bottom, iw, ih, step, halfX, halfY};
+  CTexture* picture = m_SpriteCache->Get(*this, key, *pixels);
   if (picture == nullptr) return true;  // nothing to draw (the source lies outside the texture)
   SDL_Rect dst{static_cast<int>((cx2 - halfX) / 2) - picture->GetWidth() / 2,
                static_cast<int>((cy2 - halfY) / 2) - picture->GetHeight() / 2, picture->GetWidth(),
@@ -218,6 +250,7 @@ void CRenderDevice::SetDrawColour(uint32_t colour) {
 }
 
 void CRenderDevice::FillRect(const stRect& rect, uint32_t colour) {
+  FlushPoints();
   if (rect.IsEmpty()) return;
   SetDrawColour(colour);
   SDL_Rect r = ToSdlRect(rect);
@@ -225,6 +258,7 @@ void CRenderDevice::FillRect(const stRect& rect, uint32_t colour) {
 }
 
 void CRenderDevice::DrawRectOutline(const stRect& rect, uint32_t colour) {
+  FlushPoints();
   if (rect.IsEmpty()) return;
   SetDrawColour(colour);
   SDL_Rect r = ToSdlRect(rect);
@@ -232,6 +266,7 @@ void CRenderDevice::DrawRectOutline(const stRect& rect, uint32_t colour) {
 }
 
 void CRenderDevice::DrawLine(int x0, int y0, int x1, int y1, uint32_t colour) {
+  FlushPoints();
   SetDrawColour(colour);
   SDL_RenderDrawLine(m_Renderer, x0, y0, x1, y1);
 }
@@ -239,7 +274,16 @@ void CRenderDevice::DrawLine(int x0, int y0, int x1, int y1, uint32_t colour) {
 void CRenderDevice::DrawPoints(const CTexture* texture, const stPointVertex* points, int count, float pointSize) {
   if (points == nullptr || count <= 0 || !std::isfinite(pointSize) || pointSize <= 0.0f) return;
   count = std::min(count, MAX_POINTS);
-  float half = std::min(pointSize, 256.0f) * 0.5f;
+  const float size = std::min(pointSize, 256.0f);
+  SDL_Texture* native = texture != nullptr ? texture->GetNative() : nullptr;
+  // Point sprites are a few pixels wide: unfiltered sampling looks the same and costs far less.
+  if (native != nullptr) SDL_SetTextureScaleMode(native, SDL_ScaleModeNearest);
+  if (m_UsePointRaster && (native == nullptr || texture->GetPixels() != nullptr) &&
+      DrawPointLayer(native != nullptr ? texture : nullptr, points, count, size)) {
+    return;
+  }
+  FlushPoints();
+  const float half = size * 0.5f;
   std::vector<SDL_Vertex>& v = m_Points->vertices;
   std::vector<int>& idx = m_Points->indices;
   v.clear();
@@ -259,14 +303,48 @@ void CRenderDevice::DrawPoints(const CTexture* texture, const stPointVertex* poi
     idx.insert(idx.end(), quad, quad + 6);
   }
   if (v.empty()) return;
-  SDL_Texture* native = texture != nullptr ? texture->GetNative() : nullptr;
-  // Point sprites are a few pixels wide: unfiltered sampling looks the same and costs far less.
-  if (native != nullptr) SDL_SetTextureScaleMode(native, SDL_ScaleModeNearest);
   SDL_RenderGeometry(m_Renderer, native, v.data(), static_cast<int>(v.size()), idx.data(),
                      static_cast<int>(idx.size()));
 }
 
+bool CRenderDevice::DrawPointLayer(const CTexture* texture, const stPointVertex* points, int count, float size) {
+  stPointScratch& s = *m_Points;
+  if (!s.pending) {
+    if (s.layer == nullptr || s.layerWidth != m_Width || s.layerHeight != m_Height) {
+      if (s.layer != nullptr) SDL_DestroyTexture(s.layer);
+      s.layer =
+          SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, m_Width, m_Height);
+      if (s.layer == nullptr) return false;
+      SDL_SetTextureBlendMode(s.layer, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(s.layer, SDL_ScaleModeNearest);
+      s.layerWidth = m_Width;
+      s.layerHeight = m_Height;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(s.layer, nullptr, &pixels, &pitch) != 0) return false;
+    s.raster.Begin(static_cast<uint32_t*>(pixels), pitch / 4, m_Width, m_Height);
+    s.pending = true;
+  }
+  // Untextured points take the renderer's blending; a texture its own (none when opaque).
+  const bool blend = texture == nullptr || !texture->IsOpaque();
+  s.raster.Draw(texture != nullptr ? texture->GetPixels() : nullptr, blend, points, count, size);
+  return true;
+}
+
+void CRenderDevice::FlushPoints() {
+  stPointScratch& s = *m_Points;
+  if (!s.pending) return;
+  s.pending = false;
+  SDL_UnlockTexture(s.layer);
+  for (const stRect& band : s.raster.GetBands()) {
+    SDL_Rect r = ToSdlRect(band);
+    SDL_RenderCopy(m_Renderer, s.layer, &r, &r);
+  }
+}
+
 void CRenderDevice::DrawText(CFont* font, const char* text, int x, int y, uint32_t colour) {
+  FlushPoints();
   if (font == nullptr) return;
   CTexture* texture = font->GetText(this, text, 0);
   if (texture == nullptr) return;
@@ -279,6 +357,7 @@ void CRenderDevice::DrawText(CFont* font, const char* text, int x, int y, uint32
 
 void CRenderDevice::DrawTextInRect(CFont* font, const char* text, const stRect& rect, uint32_t format,
                                    uint32_t colour) {
+  FlushPoints();
   if (font == nullptr || rect.IsEmpty()) return;
   int wrap = (format & TEXT_WORD_BREAK) != 0 ? rect.Width() : 0;
   CTexture* texture = font->GetText(this, text, wrap);
@@ -305,6 +384,7 @@ void CRenderDevice::DrawTextInRect(CFont* font, const char* text, const stRect& 
 }
 
 void CRenderDevice::SetClipRect(const stRect* rect) {
+  FlushPoints();
   if (rect == nullptr) {
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     return;
@@ -316,6 +396,7 @@ void CRenderDevice::SetClipRect(const stRect* rect) {
 }
 
 void CRenderDevice::Clear(uint32_t colour) {
+  FlushPoints();
   SDL_Rect clip;
   bool clipped = SDL_RenderIsClipEnabled(m_Renderer) == SDL_TRUE;
   if (clipped) {
@@ -327,11 +408,15 @@ void CRenderDevice::Clear(uint32_t colour) {
   if (clipped) SDL_RenderSetClipRect(m_Renderer, &clip);
 }
 
-void CRenderDevice::Flush() { SDL_RenderFlush(m_Renderer); }
+void CRenderDevice::Flush() {
+  FlushPoints();
+  SDL_RenderFlush(m_Renderer);
+}
 
 void CRenderDevice::RequestScreenshot(const std::string& fileName) { m_ScreenshotFile = fileName; }
 
 void CRenderDevice::Present() {
+  FlushPoints();
   if (!m_ScreenshotFile.empty()) {
     stImage shot;
     // At the back buffer's size, whatever the display scaled it to.
@@ -346,6 +431,7 @@ void CRenderDevice::Present() {
 }
 
 bool CRenderDevice::ReadPixels(stImage& out) {
+  FlushPoints();
   out = stImage();
   // The viewport in output pixels. With a logical size SDL scales the picture and centres it;
   // its logical offset is rounded, so the offset is worked out from the centring instead.

@@ -55,7 +55,9 @@ class CRenderDevice {
 
   // One textured square of pointSize x pointSize per point, centred on it, coloured by the
   // point's colour (modulating the texture; untextured when texture is null). One draw call.
-  // A texture drawn as points is sampled unfiltered from then on.
+  // A texture drawn as points is sampled unfiltered from then on. The software renderer would
+  // rasterise two triangles per point; there the points go into a layer on the CPU instead
+  // (CPointRaster), blended over the picture once, before whatever is drawn next.
   void DrawPoints(const CTexture* texture, const stPointVertex* points, int count, float pointSize);
 
   // Text, drawn as it stands (never a format). DrawText puts the top-left of the first line at
@@ -87,6 +89,8 @@ class CRenderDevice {
   void SetSpriteCacheEnabled(bool enabled);
   bool IsSpriteCacheEnabled() const { return m_UseSpriteCache; }
   const CSpriteCache& GetSpriteCache() const { return *m_SpriteCache; }
+  void SetPointRasterEnabled(bool enabled);
+  bool IsPointRasterEnabled() const { return m_UsePointRaster; }
 
  private:
   friend class CTexture;
@@ -94,6 +98,8 @@ class CRenderDevice {
   void Link(CTexture* texture);
   void Unlink(CTexture* texture);
   void SetDrawColour(uint32_t colour);
+  bool DrawPointLayer(const CTexture* texture, const stPointVertex* points, int count, float size);
+  void FlushPoints();  // blends the points waiting in the layer; every other drawing comes after it
   bool DrawCachedSprite(const CTexture* texture, const stRect* source, float x, float y, float w, float h,
                         float rotation);
 
@@ -104,7 +110,9 @@ class CRenderDevice {
   CTexture* m_Textures = nullptr;  // live textures, detached when the device goes
   std::string m_ScreenshotFile;
   bool m_Software = false;
+  uint32_t m_OpaqueFormat;  // pixel format of opaque textures: the target's where it can be
   bool m_UseSpriteCache = false;
+  bool m_UsePointRaster = false;
   std::unique_ptr<CSpriteCache> m_SpriteCache;
   std::unique_ptr<struct stPointScratch> m_Points;  // DrawPoints' buffers, kept between frames
 };

@@ -70,8 +70,10 @@ stImage TransformSprite(const stImage& image, const stRect& source, int w, int h
       }
       float a = (lo - f0) / df, b = (hi - f0) / df;
       if (a > b) std::swap(a, b);
-      first = std::max(first, static_cast<int>(std::floor(a)) - 1);
-      last = std::min(last, static_cast<int>(std::ceil(b)) + 1);
+      // Clamped before the conversion: near a quarter turn df is tiny and a, b far out of range.
+      const float limit = static_cast<float>(out.width) + 2.0f;
+      first = std::max(first, static_cast<int>(std::floor(std::clamp(a, -limit, limit))) - 1);
+      last = std::min(last, static_cast<int>(std::ceil(std::clamp(b, -limit, limit))) + 1);
     };
     narrow(u0, c, -halfW, halfW);
     narrow(v0, -s, -halfH, halfH);
@@ -89,17 +91,36 @@ stImage TransformSprite(const stImage& image, const stRect& source, int w, int h
   return out;
 }
 
-CTexture* CSpriteCache::Get(CRenderDevice& device, const stKey& key, const stImage& source, float rotation) {
+int CSpriteCache::HeadingStep(float rotation) {
+  // The remainder first: headings far past a full turn stay in range of the rounding.
+  const double turns = std::remainder(static_cast<double>(rotation), 2.0 * M_PI) / (2.0 * M_PI);
+  const long step = std::lround(turns * HEADING_STEPS);
+  return static_cast<int>(((step % HEADING_STEPS) + HEADING_STEPS) % HEADING_STEPS);
+}
+
+float CSpriteCache::StepAngle(int step) {
+  return static_cast<float>(2.0 * M_PI * static_cast<double>(step) / HEADING_STEPS);
+}
+
+size_t CSpriteCache::stKeyHash::operator()(const stKey& k) const {
+  uint64_t h = k.textureId * 0x9E3779B97F4A7C15ull;
+  for (int v : {k.left, k.top, k.right, k.bottom, k.w, k.h, k.headingStep, k.halfX * 2 + k.halfY})
+    h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+CTexture* CSpriteCache::Get(CRenderDevice& device, const stKey& key, const stImage& source) {
   auto found = m_Entries.find(key);
   if (found != m_Entries.end()) {
     m_Use.splice(m_Use.begin(), m_Use, found->second.use);
     return found->second.texture;
   }
   stImage picture = TransformSprite(source, stRect{key.left, key.top, key.right, key.bottom}, key.w, key.h,
-                                    rotation, key.halfX, key.halfY);
+                                    StepAngle(key.headingStep), key.halfX, key.halfY);
   if (picture.pixels.empty()) return nullptr;
   CTexture* texture = device.CreateTexture(picture, false);
   if (texture == nullptr) return nullptr;
+  ++m_Made;
   size_t bytes = picture.pixels.size() * 4;
   while (m_Bytes + bytes > m_Budget && !m_Use.empty()) {
     auto oldest = m_Entries.find(m_Use.back());

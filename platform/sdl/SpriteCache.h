@@ -2,8 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
-#include <map>
-#include <tuple>
+#include <unordered_map>
 
 #include "platform/sdl/Geometry.h"
 #include "platform/sdl/Image.h"
@@ -20,9 +19,16 @@ stImage TransformSprite(const stImage& image, const stRect& source, int w, int h
 
 // Stretched and rotated copies of sprite pictures for renderers that would otherwise transform
 // every sprite on every draw (the software renderer). Each copy is made once and drawn as a
-// plain blit until the least recently used copies leave the bounded cache.
+// plain blit until the least recently used copies leave the bounded cache. Headings are kept
+// to the nearest 1/HEADING_STEPS turn, so a turning sprite finds its copies again instead of
+// making a new one for every float it is drawn at.
 class CSpriteCache {
  public:
+  static constexpr int HEADING_STEPS = 256;
+  // The step (0 to HEADING_STEPS - 1) nearest to a finite heading in radians, and back.
+  static int HeadingStep(float rotation);
+  static float StepAngle(int step);
+
   explicit CSpriteCache(size_t byteBudget) : m_Budget(byteBudget) {}
   ~CSpriteCache() { Clear(); }
   CSpriteCache(const CSpriteCache&) = delete;
@@ -31,21 +37,24 @@ class CSpriteCache {
   struct stKey {
     uint64_t textureId;
     int left, top, right, bottom, w, h;
-    uint32_t rotationBits;
+    int headingStep;
     int halfX, halfY;
-    bool operator<(const stKey& o) const {
-      return std::tie(textureId, left, top, right, bottom, w, h, rotationBits, halfX, halfY) <
-             std::tie(o.textureId, o.left, o.top, o.right, o.bottom, o.w, o.h, o.rotationBits, o.halfX, o.halfY);
-    }
+    bool operator==(const stKey& o) const = default;
   };
   // The copy for the key, made from the source image on first use; null when it cannot be made.
-  CTexture* Get(CRenderDevice& device, const stKey& key, const stImage& source, float rotation);
+  CTexture* Get(CRenderDevice& device, const stKey& key, const stImage& source);
   void Forget(uint64_t textureId);  // every copy of that texture
   void Clear();
   size_t GetBytes() const { return m_Bytes; }
+  size_t GetBudget() const { return m_Budget; }
   size_t GetCount() const { return m_Entries.size(); }
+  // Copies made since the cache was built (each one a miss).
+  uint64_t GetMade() const { return m_Made; }
 
  private:
+  struct stKeyHash {
+    size_t operator()(const stKey& k) const;
+  };
   struct stEntry {
     CTexture* texture;
     size_t bytes;
@@ -53,6 +62,7 @@ class CSpriteCache {
   };
   size_t m_Budget;
   size_t m_Bytes = 0;
-  std::map<stKey, stEntry> m_Entries;
+  uint64_t m_Made = 0;
+  std::unordered_map<stKey, stEntry, stKeyHash> m_Entries;
   std::list<stKey> m_Use;  // most recently used first
 };

@@ -4,6 +4,7 @@
 
 #include "client/AudioPlayer.h"
 #include "client/StateMain.h"
+#include "client/StateMenu.h"
 #include "core/NetEntity.h"
 #include "entities/EntityTypes.h"
 #include "net/ClientMessages.h"
@@ -73,6 +74,45 @@ TEST_F(AudioPlayer, TheGameStartSwitchesToTheGameThemeOnTheNextFrame) {
   Player().Update();
   Player().Update();
   EXPECT_EQ(SoundOnSlot(CAudioPlayer::MUSIC_SLOT), Player().GetMusic(0));
+  EXPECT_EQ(Player().GetQueuedMusicCount(), 0u);
+}
+
+// A game that ends brings the player back to the menu, and the menu sounds as it did at the
+// start; the next game has its theme again.
+TEST_F(AudioPlayer, BackInTheMenuAfterAGameTheMenuThemePlaysAgain) {
+  ASSERT_EQ(m_Client->m_Input->Init(), CDxInput::RESULT_OK);
+  CSound* menuTheme = Player().GetMusic(1);
+  CSound* gameTheme = Player().GetMusic(0);
+  m_Client->m_App->SetState(new CStateMenu());
+  Player().Update();
+  EXPECT_EQ(Player().GetMusicState(), CAudioPlayer::MUSIC_MENU);
+  EXPECT_EQ(Player().GetQueuedMusicCount(), 0u) << "the first menu does not start the theme again";
+  EXPECT_EQ(SoundOnSlot(CAudioPlayer::MUSIC_SLOT), menuTheme);
+
+  for (int game = 0; game < 2; ++game) {
+    SCOPED_TRACE(game);
+    Dispatch(5, 0);
+    Player().Update();
+    Player().Update();
+    EXPECT_EQ(SoundOnSlot(CAudioPlayer::MUSIC_SLOT), gameTheme);
+    m_Client->m_App->ReturnToMenu("Disconnected from the server!");
+    EXPECT_TRUE(m_Client->m_App->PumpMessages());
+    ASSERT_NE(m_Client->m_App->GetMenuState(), nullptr);
+    Player().Update();
+    EXPECT_EQ(Player().GetMusicState(), CAudioPlayer::MUSIC_MENU);
+    EXPECT_EQ(SoundOnSlot(CAudioPlayer::MUSIC_SLOT), menuTheme);
+    EXPECT_TRUE(Sound().IsPlaying(Player().GetChannel(CAudioPlayer::MUSIC_SLOT)));
+    EXPECT_EQ(Player().GetQueuedMusicCount(), 0u);
+  }
+
+  // A game theme still waiting to start when the game ends never starts.
+  Dispatch(5, 0);
+  Player().Update();
+  EXPECT_EQ(Player().GetQueuedMusicCount(), 1u);
+  m_Client->m_App->ReturnToMenu("Disconnected from the server!");
+  EXPECT_TRUE(m_Client->m_App->PumpMessages());
+  Player().Update();
+  EXPECT_EQ(SoundOnSlot(CAudioPlayer::MUSIC_SLOT), menuTheme);
   EXPECT_EQ(Player().GetQueuedMusicCount(), 0u);
 }
 

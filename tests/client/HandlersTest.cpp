@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "client/ClientApp.h"
 #include "client/EntityHandlers.h"
 #include "client/StateConnect.h"
 #include "client/StateMain.h"
@@ -164,6 +165,8 @@ TEST_F(Handlers, ServerFrameNamingAnUnknownIdMakesOnePlaceholderAndRequestsItEve
   EXPECT_EQ(p->m_Angle, 0.5f);
   EXPECT_TRUE(log.Contains("Created temp entity: 327681\n"));
   EXPECT_EQ(m_Client->m_NetLib.RequestedIds(), std::vector<uint32_t>{0x50001});
+  // Held for the pass's input, not sent on its own.
+  EXPECT_TRUE(m_Client->m_NetLib.m_Sent.back().m_Held);
 
   // Ten steps later: refreshed, not asked again; the eleventh step asks again.
   for (int step = 1; step <= 11; ++step) {
@@ -174,6 +177,124 @@ TEST_F(Handlers, ServerFrameNamingAnUnknownIdMakesOnePlaceholderAndRequestsItEve
     EXPECT_EQ(m_Client->m_World.FindNetEntity(0x50001)->m_LastUpdate, GetTickCount());
   }
   EXPECT_EQ(EntityCount(), 1u);
+}
+
+// The stream is read before the datagrams: a death comes before the frame of its tick that
+// still lists the entity. Such an id gets no placeholder and no request for a second.
+TEST_F(Handlers, AnIdSeenDieGetsNoPlaceholderOrRequestWithinASecond) {
+  const struct {
+    const char* what;
+    int32_t kind;     // the entity the client holds before the death; 0: none
+    uint32_t later;   // ms from the death to the frame listing the id again
+    bool asked;
+  } rows[] = {
+      {"bullet, same poll", ET_BULLET, 0, false},
+      {"bullet, a second later", ET_BULLET, 1000, false},
+      {"bullet, more than a second later", ET_BULLET, 1001, true},
+      {"an id the client held nothing for", 0, 0, false},
+      {"a placeholder", ET_UNKNOWN, 500, false},
+      {"a placeholder, more than a second later", ET_UNKNOWN, 1001, true},
+  };
+  uint32_t id = 0xB0001;
+  uint32_t stamp = 10;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ++id;
+    if (row.kind == ET_UNKNOWN) Frame(++stamp, {Entry(id, 0)});
+    else if (row.kind != 0) EntityInfo(id, static_cast<uint32_t>(row.kind));
+    m_Client->m_NetLib.m_Sent.clear();
+    CNetEntityDeath death;
+    death.m_EntityId = id;
+    death.Process();
+    EXPECT_EQ(Find(id), nullptr);
+    AdvanceFakeTickCount(row.later);
+    Frame(++stamp, {Entry(id, kBoth, 5, 5)});
+    CGameEntity* e = Find(id);
+    EXPECT_EQ(e != nullptr, row.asked);
+    if (e != nullptr) {
+      EXPECT_EQ(e->GetType(), ET_UNKNOWN);
+    }
+    EXPECT_EQ(m_Client->m_NetLib.RequestedIds(), row.asked ? std::vector<uint32_t>{id} : std::vector<uint32_t>{});
+  }
+
+  // A second death of the id counts from the latest one.
+  ++id;
+  CNetEntityDeath death;
+  death.m_EntityId = id;
+  death.Process();
+  AdvanceFakeTickCount(600);
+  death.Process();
+  m_Client->m_NetLib.m_Sent.clear();
+  AdvanceFakeTickCount(401);
+  Frame(++stamp, {Entry(id, 0)});
+  EXPECT_EQ(Find(id), nullptr);
+  AdvanceFakeTickCount(600);
+  Frame(++stamp, {Entry(id, 0)});
+  EXPECT_NE(Find(id), nullptr);
+  EXPECT_EQ(m_Client->m_NetLib.RequestedIds(), std::vector<uint32_t>{id});
+
+  // An exploding entity stays in the world after its death; frames still reach it.
+  EntityInfo(0xB0100, ET_MINE);
+  death.m_EntityId = 0xB0100;
+  death.Process();
+  m_Client->m_NetLib.m_Sent.clear();
+  Frame(++stamp, {Entry(0xB0100, stNetFrameEntry::POSITION, 9, 9)});
+  ASSERT_NE(Find(0xB0100), nullptr);
+  EXPECT_STREQ(Find(0xB0100)->GetSetName(), "Explosion");
+  EXPECT_EQ(Find(0xB0100)->m_Position.x, 9.0f);
+  EXPECT_TRUE(m_Client->m_NetLib.RequestedIds().empty());
+
+  // A new connection forgets the old server's deaths.
+  death.m_EntityId = 0xB0200;
+  death.Process();
+  ResetSessionValues();
+  Frame(1, {Entry(0xB0200, 0)});
+  EXPECT_NE(Find(0xB0200), nullptr);
+}
+
+// An entity introduced and killed in one server tick: the info and the frame (datagrams)
+// are read after the death (stream). It ends as the death says, not a second later.
+TEST_F(Handlers, TheInformationOfAnEntitySeenDieEndsItAsItsDeathSays) {
+  const struct {
+    int32_t kind;
+    uint32_t later;   // ms from the death to the information
+    uint16_t explosion;  // 0: deleted at once; else the explosion's size
+    bool ends;
+  } rows[] = {
+      {ET_BULLET, 0, 0, true},     {ET_PHOTON, 1000, 0, true}, {ET_MINE, 0, 96, true},
+      {ET_MORTAR, 0, 300, true},   {ET_BULLET, 1001, 0, false},
+  };
+  uint32_t id = 0xC0001;
+  uint32_t stamp = 10;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kind);
+    SCOPED_TRACE(row.later);
+    ++id;
+    CEventProbe appeared(m_Client->m_EventDispatcher, {6});
+    CNetEntityDeath death;
+    death.m_EntityId = id;
+    death.Process();
+    AdvanceFakeTickCount(row.later);
+    m_Client->m_NetLib.m_Sent.clear();
+    EntityInfo(id, static_cast<uint32_t>(row.kind), 40, 50);
+    Frame(++stamp, {Entry(id, kBoth, 41, 51)});
+    EXPECT_EQ(appeared.Drain().size(), 1u) << "it still sounds as it appears";
+    EXPECT_TRUE(m_Client->m_NetLib.RequestedIds().empty());
+    CGameEntity* e = Find(id);
+    if (row.ends && row.explosion == 0) {
+      EXPECT_EQ(e, nullptr);
+      continue;
+    }
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetType(), row.kind);
+    EXPECT_EQ(e->m_Position.x, 41.0f);
+    if (row.ends) {
+      EXPECT_STREQ(e->GetSetName(), "Explosion");
+      EXPECT_EQ(e->m_Width, row.explosion);
+    } else {
+      EXPECT_STRNE(e->GetSetName(), "Explosion");
+    }
+  }
 }
 
 TEST_F(Handlers, EntityInfoReplacesThePlaceholder) {

@@ -19,6 +19,7 @@
 #include "platform/sdl/Keyboard.h"
 #include "server/net/NetLibServer.h"
 #include "tests/client/support/ClientFixture.h"
+#include "tests/net/support/NetSides.h"
 
 namespace {
 
@@ -187,6 +188,55 @@ TEST_F(ConnectFailure, NoConfirmationWithinFifteenSecondsEndsTheAttempt) {
   EXPECT_FALSE(m_Client->m_App->IsMenuReturnPending());
   AdvanceFakeTickCount(1);
   m_Client->m_App->GetState()->Update();
+  ExpectBackAtTheMainMenu("Unable to connect to host!");
+}
+
+// A server that swallows the connection attempt: the passes go on (the window is drawn, Esc
+// is read) while the connection is on its way, and the attempt ends after fifteen seconds.
+TEST_F(ConnectFailure, AServerThatNeverAnswersKeepsThePassesGoingUntilTheAttemptEnds) {
+  stFullListener silent;
+  ASSERT_TRUE(silent.m_Full);
+  StartConnect("127.0.0.1", silent.m_Port);
+  ASSERT_TRUE(m_Client->m_NetLib.IsConnecting());
+  for (uint32_t waited = 0; waited < CStateConnect::CONNECT_TIMEOUT_MS; waited += 1000) {
+    EXPECT_TRUE(m_Client->m_App->PumpMessages());
+    m_Client->m_NetLib.Poll();
+    ASSERT_NE(m_Client->m_App->GetConnectState(), nullptr) << waited;
+    EXPECT_TRUE(m_Client->m_NetLib.IsConnecting());
+    EXPECT_FALSE(m_Client->m_App->IsMenuReturnPending());
+    AdvanceFakeTickCount(1000);
+  }
+  EXPECT_TRUE(m_Client->m_App->PumpMessages());  // exactly fifteen seconds: still waiting
+  EXPECT_NE(m_Client->m_App->GetConnectState(), nullptr);
+  AdvanceFakeTickCount(1);
+  m_Client->m_App->GetState()->Update();
+  EXPECT_FALSE(m_Client->m_NetLib.IsConnecting());
+  ExpectBackAtTheMainMenu("Unable to connect to host!");
+  // The attempt is gone for good: nothing connects behind the menu.
+  silent.MakeRoom();
+  for (int i = 0; i < 50; ++i) m_Client->m_NetLib.Poll();
+  EXPECT_EQ(m_Client->m_NetLib.GetPeer(), nullptr);
+}
+
+TEST_F(ConnectFailure, EscEndsTheProgramWhileTheConnectionIsOnItsWay) {
+  stFullListener silent;
+  ASSERT_TRUE(silent.m_Full);
+  StartConnect("127.0.0.1", silent.m_Port);
+  ASSERT_TRUE(m_Client->m_NetLib.IsConnecting());
+  SetFakeKeyboard(true, {ScancodeFromDirectInputKey(KEY_ESCAPE)});
+  m_Client->m_App->GetState()->Update();
+  EXPECT_TRUE(GetDisplay().IsQuitPending());
+  EXPECT_FALSE(m_Client->m_App->PumpMessages());
+}
+
+// The refusal comes in a later pass (the system's retry of the swallowed attempt).
+TEST_F(ConnectFailure, ARefusalWhileTheConnectionIsOnItsWayShowsTheBoxThenTheMainMenu) {
+  stFullListener closing;
+  ASSERT_TRUE(closing.m_Full);
+  StartConnect("127.0.0.1", closing.m_Port);
+  ASSERT_TRUE(m_Client->m_NetLib.IsConnecting());
+  closing.Close();
+  ASSERT_TRUE(Pump([this] { return m_Client->m_App->IsMenuReturnPending(); }, 4000));
   ExpectBackAtTheMainMenu("Unable to connect to host!");
 }
 

@@ -100,6 +100,59 @@ TEST(NetClient, ConnectFailures) {
   EXPECT_EQ(sides.CountFrom(NETMSG_CONNECT, false), 0u);
 }
 
+// A server that does not answer costs the caller no wait: Connect returns at once, polls
+// find it still on its way, and it ends with the listener's later answer (the system retries
+// the dropped first packet after about a second) or when the caller gives up.
+TEST(NetClient, AConnectionWithoutAnswerIsOnItsWayUntilPollsSeeItMadeOrRefused) {
+  enum class eEnd { Made, Refused, Cancelled };
+  for (const eEnd end : {eEnd::Made, eEnd::Refused, eEnd::Cancelled}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    stFullListener server;
+    ASSERT_TRUE(server.m_Full);
+    stNetSides sides;
+    CLogCapture log;
+    ASSERT_TRUE(sides.m_Client.Connect("127.0.0.1", server.m_Port));
+    EXPECT_TRUE(sides.m_Client.IsConnecting());
+    EXPECT_EQ(sides.m_Client.GetPeer(), nullptr);
+    EXPECT_FALSE(sides.m_Client.Connect("127.0.0.1", server.m_Port)) << "one connection at a time";
+    for (int i = 0; i < 50; ++i) sides.m_Client.Poll();
+    EXPECT_TRUE(sides.m_Client.IsConnecting());
+    EXPECT_EQ(sides.CountFrom(NETMSG_CONNECT, false), 0u);
+    EXPECT_EQ(log.Text(), "");
+
+    switch (end) {
+      case eEnd::Made: {
+        server.MakeRoom();
+        ASSERT_TRUE(PumpUntil([&] { sides.m_Client.Poll(); }, [&] { return !sides.m_Client.IsConnecting(); }));
+        ASSERT_NE(sides.m_Client.GetPeer(), nullptr);
+        EXPECT_EQ(sides.CountFrom(NETMSG_CONNECT, false), 1u);
+        const NetSocket stream = NetAccept(server.m_Socket, nullptr);
+        ASSERT_NE(stream, NET_NO_SOCKET);
+        EXPECT_EQ(Hex(RawRead(stream, 4)), "01 00 01 00");
+        NetClose(stream);
+        break;
+      }
+      case eEnd::Refused:
+        server.Close();
+        ASSERT_TRUE(PumpUntil([&] { sides.m_Client.Poll(); }, [&] { return !sides.m_Client.IsConnecting(); }));
+        EXPECT_EQ(sides.m_Client.GetPeer(), nullptr);
+        EXPECT_EQ(sides.CountFrom(NETMSG_CONNECT, false), 0u);
+        EXPECT_EQ(log.Text(), "Unable to connect to host!\nSocket error, code: 111\n");
+        break;
+      case eEnd::Cancelled:
+        sides.m_Client.CancelConnect();
+        EXPECT_FALSE(sides.m_Client.IsConnecting());
+        server.MakeRoom();
+        for (int i = 0; i < 50; ++i) sides.m_Client.Poll();
+        EXPECT_EQ(sides.m_Client.GetPeer(), nullptr);
+        EXPECT_EQ(sides.CountFrom(NETMSG_CONNECT, false), 0u);
+        // A new attempt may start.
+        EXPECT_TRUE(sides.m_Client.Connect("127.0.0.1", sides.m_Port));
+        break;
+    }
+  }
+}
+
 TEST(NetClient, ConnectReportsFalseWhenTheConnectionIsAlreadyGone) {
   stRawListener server;
   stNetSides sides;

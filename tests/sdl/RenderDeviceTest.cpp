@@ -1,6 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "platform/sdl/RenderDevice.h"
 
@@ -146,29 +148,34 @@ TEST_F(RenderDeviceTest, LaterDrawsGoOverEarlierOnesAndAlphaBlends) {
 }
 
 TEST_F(RenderDeviceTest, PointsAreColouredSquaresOfThePointSize) {
-  stPointVertex points[] = {{50.0f, 50.0f, GREEN}, {100.0f, 60.0f, 0xFFFF0000}};
-  m_Device->DrawPoints(nullptr, points, 2, 6.0f);
-  stImage s = Shot();
-  EXPECT_EQ(At(s, 50, 50), GREEN);
-  EXPECT_EQ(At(s, 48, 48), GREEN);
-  EXPECT_EQ(At(s, 51, 51), GREEN);
-  EXPECT_EQ(At(s, 54, 50), 0xFF000000u);
-  EXPECT_EQ(At(s, 50, 45), 0xFF000000u);
-  EXPECT_EQ(At(s, 100, 60), RED);
+  // The renderer's triangles and the software renderer's layer alike.
+  for (bool layer : {false, true}) {
+    m_Device->SetPointRasterEnabled(layer);
+    m_Device->Clear();
+    stPointVertex points[] = {{50.0f, 50.0f, GREEN}, {100.0f, 60.0f, 0xFFFF0000}};
+    m_Device->DrawPoints(nullptr, points, 2, 6.0f);
+    stImage s = Shot();
+    EXPECT_EQ(At(s, 50, 50), GREEN) << layer;
+    EXPECT_EQ(At(s, 48, 48), GREEN) << layer;
+    EXPECT_EQ(At(s, 51, 51), GREEN) << layer;
+    EXPECT_EQ(At(s, 54, 50), 0xFF000000u) << layer;
+    EXPECT_EQ(At(s, 50, 45), 0xFF000000u) << layer;
+    EXPECT_EQ(At(s, 100, 60), RED) << layer;
 
-  // Textured: the texture is modulated by the point's colour.
-  stImage grey;
-  grey.width = grey.height = 4;
-  grey.pixels.assign(16, 0xFF808080);
-  CTexture* t = m_Device->CreateTexture(grey);
-  m_Device->Clear();
-  stPointVertex one[] = {{20.0f, 20.0f, 0xFFFFFF00}};
-  m_Device->DrawPoints(t, one, 1, 8.0f);
-  uint32_t p = At(Shot(), 20, 20);
-  EXPECT_NEAR(static_cast<int>(p >> 16 & 0xFF), 128, 3);
-  EXPECT_NEAR(static_cast<int>(p >> 8 & 0xFF), 128, 3);
-  EXPECT_EQ(p & 0xFF, 0u);
-  delete t;
+    // Textured: the texture is modulated by the point's colour.
+    stImage grey;
+    grey.width = grey.height = 4;
+    grey.pixels.assign(16, 0xFF808080);
+    CTexture* t = m_Device->CreateTexture(grey);
+    m_Device->Clear();
+    stPointVertex one[] = {{20.0f, 20.0f, 0xFFFFFF00}};
+    m_Device->DrawPoints(t, one, 1, 8.0f);
+    uint32_t p = At(Shot(), 20, 20);
+    EXPECT_NEAR(static_cast<int>(p >> 16 & 0xFF), 128, 3) << layer;
+    EXPECT_NEAR(static_cast<int>(p >> 8 & 0xFF), 128, 3) << layer;
+    EXPECT_EQ(p & 0xFF, 0u) << layer;
+    delete t;
+  }
 }
 
 TEST_F(RenderDeviceTest, ShapesAndClipping) {
@@ -199,4 +206,21 @@ TEST_F(RenderDeviceTest, PresentClearsToBlackAndTexturesOutliveTheDevice) {
   EXPECT_EQ(t->GetNative(), nullptr);
   EXPECT_EQ(t->GetWidth(), 4);
   delete t;  // no double release
+}
+
+TEST(RenderDeviceWindow, SoftwareWindowIsShownWithoutGl) {
+  // The window surface of the software renderer goes to the window system directly.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr);
+  {
+    std::unique_ptr<CRenderDevice> device = CRenderDevice::CreateForWindow(window);
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->IsSoftware());
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_STREQ(hint, "0");
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -21,6 +21,43 @@ stImage Quadrants(int side) {
 }
 
 uint32_t At(const stImage& s, int x, int y) { return s.pixels[static_cast<size_t>(y) * s.width + x]; }
+
+// Pixels whose colour differs by more than the filtering tolerance in any channel.
+int CountDiffering(const stImage& a, const stImage& b) {
+  int differing = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i)
+    for (int shift = 0; shift < 24; shift += 8)
+      if (std::abs(static_cast<int>(a.pixels[i] >> shift & 0xFF) - static_cast<int>(b.pixels[i] >> shift & 0xFF)) >
+          8) {
+        ++differing;
+        break;
+      }
+  return differing;
+}
+
+// Pixels of two pictures of one size that differ by more than limit in any channel, alpha
+// included.
+int CountFar(const stImage& a, const stImage& b, int limit) {
+  int far = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i)
+    for (int shift = 0; shift < 32; shift += 8)
+      if (std::abs(static_cast<int>(a.pixels[i] >> shift & 0xFF) - static_cast<int>(b.pixels[i] >> shift & 0xFF)) >
+          limit) {
+        ++far;
+        break;
+      }
+  return far;
+}
+
+stImage DrawQuadrantsAt(float rotation, bool cached) {
+  auto device = CRenderDevice::CreateOffscreen(96, 96);
+  device->SetSpriteCacheEnabled(cached);
+  std::unique_ptr<CTexture> t(device->CreateTexture(Quadrants(24)));
+  device->DrawSprite(t.get(), nullptr, 36, 36, 24, 24, rotation);
+  stImage s;
+  device->ReadPixels(s);
+  return s;
+}
 }  // namespace
 
 TEST(TransformSprite, StretchRotateAndCentre) {
@@ -44,6 +81,12 @@ TEST(TransformSprite, StretchRotateAndCentre) {
   EXPECT_EQ(At(turned, c + 8, c - 8), RED);
   EXPECT_EQ(At(turned, c - 8, c - 8), BLUE);
   EXPECT_EQ(At(turned, 0, 0), 0u);  // outside the turned rectangle: transparent
+
+  // Three quarters as a float: its cosine is tiny, and the picture is still all there.
+  stImage threeQuarters = TransformSprite(q, stRect{0, 0, 8, 8}, 64, 64, static_cast<float>(3 * M_PI / 2), 0, 0);
+  c = threeQuarters.width / 2;
+  EXPECT_EQ(At(threeQuarters, c - 16, c + 16), RED);
+  EXPECT_EQ(At(threeQuarters, c + 16, c + 16), BLUE);
 
   // A 45-degree turn needs room for the diagonal.
   stImage diagonal = TransformSprite(q, stRect{0, 0, 8, 8}, 32, 32, static_cast<float>(M_PI / 4), 0, 0);
@@ -76,43 +119,86 @@ TEST(SpriteCache, CachedAndDirectDrawingAgree) {
   };
   stImage direct = draw(false), cached = draw(true);
   ASSERT_EQ(direct.pixels.size(), cached.pixels.size());
-  int differing = 0;
-  for (size_t i = 0; i < direct.pixels.size(); ++i) {
-    for (int shift = 0; shift < 24; shift += 8) {
-      int a = direct.pixels[i] >> shift & 0xFF, b = cached.pixels[i] >> shift & 0xFF;
-      if (std::abs(a - b) > 8) {
-        ++differing;
-        break;
-      }
-    }
-  }
   // Only edge pixels of the turned sprites may differ.
-  EXPECT_LT(differing, 200) << "of " << direct.pixels.size();
+  EXPECT_LT(CountDiffering(direct, cached), 200) << "of " << direct.pixels.size();
 }
 
 TEST(SpriteCache, CachedAndDirectAgreeAtEveryQuarter) {
-  // Headings in every quarter of the circle, negative and past a full turn included.
+  // Headings in every quarter of the circle, negative and past a full turn included. The cache
+  // draws the nearest heading step, so the direct drawing is made at that step too.
   for (float rotation : {0.3f, 1.9f, 2.618f, 3.5f, 4.8f, -0.7f, -2.2f, 7.0f}) {
-    auto draw = [rotation](bool cached) {
-      auto device = CRenderDevice::CreateOffscreen(96, 96);
-      device->SetSpriteCacheEnabled(cached);
-      std::unique_ptr<CTexture> t(device->CreateTexture(Quadrants(24)));
-      device->DrawSprite(t.get(), nullptr, 36, 36, 24, 24, rotation);
-      stImage s;
-      device->ReadPixels(s);
-      return s;
-    };
-    stImage direct = draw(false), cached = draw(true);
+    const float rounded = CSpriteCache::StepAngle(CSpriteCache::HeadingStep(rotation));
+    stImage direct = DrawQuadrantsAt(rounded, false), cached = DrawQuadrantsAt(rotation, true);
     ASSERT_EQ(direct.pixels.size(), cached.pixels.size());
-    int differing = 0;
-    for (size_t i = 0; i < direct.pixels.size(); ++i)
-      for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(static_cast<int>(direct.pixels[i] >> shift & 0xFF) -
-                     static_cast<int>(cached.pixels[i] >> shift & 0xFF)) > 8) {
-          ++differing;
-          break;
-        }
-    EXPECT_LT(differing, 60) << "rotation " << rotation;
+    EXPECT_LT(CountDiffering(direct, cached), 60) << "rotation " << rotation;
+  }
+}
+
+TEST(SpriteCache, HeadingsShareACopyPerStep) {
+  const float step = static_cast<float>(2.0 * M_PI / CSpriteCache::HEADING_STEPS);
+  struct stCase {
+    float rotation;
+    int step;
+  } cases[] = {
+      {0.0f, 0},
+      {0.49f * step, 0},
+      {0.51f * step, 1},
+      {-0.51f * step, 255},
+      {static_cast<float>(M_PI / 2), 64},
+      {static_cast<float>(-M_PI / 2), 192},
+      {static_cast<float>(M_PI), 128},
+      {static_cast<float>(2 * M_PI) - 0.1f * step, 0},
+  };
+  for (const stCase& c : cases) {
+    const int got = CSpriteCache::HeadingStep(c.rotation);
+    EXPECT_EQ(got, c.step) << c.rotation;
+    EXPECT_GE(got, 0);
+    EXPECT_LT(got, CSpriteCache::HEADING_STEPS);
+  }
+  // Past a full turn, and far past it.
+  EXPECT_EQ(CSpriteCache::HeadingStep(7.0f), CSpriteCache::HeadingStep(7.0f - static_cast<float>(2 * M_PI)));
+  EXPECT_GE(CSpriteCache::HeadingStep(-1.0e30f), 0);
+  EXPECT_LT(CSpriteCache::HeadingStep(1.0e30f), CSpriteCache::HEADING_STEPS);
+
+  auto device = CRenderDevice::CreateOffscreen(96, 96);
+  std::unique_ptr<CTexture> t(device->CreateTexture(Quadrants(24)));
+  const CSpriteCache& cache = device->GetSpriteCache();
+  // A sprite turning by less than a step per draw: one copy per step it passes, and the
+  // picture is the same for every heading of a step.
+  stImage first;
+  for (int i = 0; i < 40; ++i) {
+    device->Clear();
+    device->DrawSprite(t.get(), nullptr, 36, 36, 24, 24, 1.0f + i * 0.1f * step);
+    stImage s;
+    device->ReadPixels(s);
+    if (CSpriteCache::HeadingStep(1.0f + i * 0.1f * step) == CSpriteCache::HeadingStep(1.0f)) {
+      if (first.pixels.empty()) first = s;
+      EXPECT_EQ(s.pixels, first.pixels) << i;
+    }
+  }
+  EXPECT_LE(cache.GetCount(), 5u);
+  EXPECT_EQ(cache.GetMade(), cache.GetCount());
+
+  // Within the rounding the picture stays the same: half a step turns the corners of a 24 x 24
+  // sprite by 0.2 pixels, which changes a few outline pixels of its 576 by more than a quarter
+  // of the contrast; one and a half steps (a wrong step) change several times as many.
+  auto centred = [](float heading) {
+    stImage turned = TransformSprite(Quadrants(24), stRect{0, 0, 24, 24}, 24, 24, heading, 0, 0);
+    stImage canvas;
+    canvas.width = canvas.height = 48;
+    canvas.pixels.assign(48 * 48, 0);
+    const int ox = (48 - turned.width) / 2, oy = (48 - turned.height) / 2;
+    for (int y = 0; y < turned.height; ++y)
+      for (int x = 0; x < turned.width; ++x) canvas.pixels[(y + oy) * 48 + x + ox] = At(turned, x, y);
+    return canvas;
+  };
+  for (float rotation : {0.3f, 2.618f, -2.2f}) {
+    const int drawn = CSpriteCache::HeadingStep(rotation);
+    const float exact = CSpriteCache::StepAngle(drawn) + 0.49f * step;
+    ASSERT_EQ(CSpriteCache::HeadingStep(exact), drawn);
+    stImage wanted = centred(exact);
+    EXPECT_LE(CountFar(wanted, centred(CSpriteCache::StepAngle(drawn)), 64), 12) << rotation;
+    EXPECT_GT(CountFar(wanted, centred(CSpriteCache::StepAngle(drawn + 2)), 64), 24) << rotation;
   }
 }
 
@@ -131,8 +217,12 @@ TEST(SpriteCache, CopiesAreReusedBoundedAndForgottenWithTheirTexture) {
   device->DrawSprite(t.get(), nullptr, 0, 0, 16, 16, 1.0f);
   device->DrawSprite(other.get(), nullptr, 0, 0, 16, 16, 1.0f);
   EXPECT_EQ(cache.GetCount(), 3u);
-  for (int i = 0; i < 5000; ++i) device->DrawSprite(t.get(), nullptr, 0, 0, 64, 64, 0.001f * i);
-  EXPECT_LE(cache.GetBytes(), 8u << 20);
+  // Large copies at 300 headings: far more than the budget holds.
+  const uint64_t made = cache.GetMade();
+  for (int i = 0; i < 300; ++i) device->DrawSprite(t.get(), nullptr, 0, 0, 256, 256, CSpriteCache::StepAngle(i));
+  EXPECT_EQ(cache.GetMade() - made, 300u);
+  EXPECT_LT(cache.GetCount(), 300u);
+  EXPECT_LE(cache.GetBytes(), cache.GetBudget());
   t.reset();
   for (int i = 0; i < 3; ++i) device->DrawSprite(other.get(), nullptr, 0, 0, 16, 16, 1.0f);
   EXPECT_EQ(cache.GetCount(), 1u);  // only the other texture's copy is left

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/FrameTimer.h"
 #include "entities/EntityPlayer.h"
 #include "entities/EntityTypes.h"
 #include "net/NetMessages.h"
@@ -71,6 +72,7 @@ void CBotClient::Update(uint32_t now) {
     else
       ++it;
   }
+  std::erase_if(m_Unknown, [now](const auto& unknown) { return now - unknown.second.m_LastHeard > FORGET_MS; });
   if (!IsLoggedIn()) return;
   TNetClientInput<CNetMsgNone> input;
   BuildKeys(now, input);
@@ -163,21 +165,32 @@ void CBotClient::OnAuth(uint8_t result, uint32_t shipId, const char* map) {
 }
 
 void CBotClient::OnEntityInfo(uint32_t kind, uint32_t id, const stPosition& position, float angle) {
+  m_Unknown.erase(id);
+  m_SeenKinds[id] = kind;
+  // Its death was read first, as the game client reads it.
+  if (m_Requests.IsRecentlyDead(id, m_Now)) return;
   stEntity& entity = m_Entities[id];
   entity.m_Kind = kind;
   entity.m_Position = position;
   entity.m_Angle = angle;
   entity.m_LastHeard = m_Now;
-  m_SeenKinds[id] = kind;
 }
 
 void CBotClient::OnFrameEntry(uint32_t id, uint8_t changed, const stPosition& position, float angle) {
   auto it = m_Entities.find(id);
   if (it == m_Entities.end()) {
-    // Unknown: ask for it, as the game client does.
-    TNetReqEntity<CNetMsgNone> request;
-    request.SetEntityId(id);
-    m_Net.Send(&request);
+    // Unknown: ask for it, as the game client does with its placeholders.
+    const uint32_t step = m_Now / CFrameTimer::STEP_MS;
+    auto unknown = m_Unknown.find(id);
+    if (unknown == m_Unknown.end()) {
+      if (m_Requests.IsRecentlyDead(id, m_Now)) return;
+      unknown = m_Unknown.emplace(id, stUnknown()).first;
+      CNetEntityRequests::Ask(m_Net, id, step, unknown->second.m_RequestStep);
+      ++m_Stats.m_Requests;
+    } else if (CNetEntityRequests::AskAgainWhenDue(m_Net, id, step, unknown->second.m_RequestStep)) {
+      ++m_Stats.m_Requests;
+    }
+    unknown->second.m_LastHeard = m_Now;
     return;
   }
   if (changed & stNetFrameEntry::POSITION) it->second.m_Position = position;
@@ -186,6 +199,8 @@ void CBotClient::OnFrameEntry(uint32_t id, uint8_t changed, const stPosition& po
 }
 
 void CBotClient::OnDeath(uint32_t id) {
+  m_Requests.NoteDeath(id, m_Now);
+  m_Unknown.erase(id);
   if (id != m_ShipId) m_Entities.erase(id);
 }
 
@@ -207,6 +222,7 @@ void PrintBotSummary(const CBotClient& bot) {
            bot.HasSeenOtherPlayer() ? 1 : 0, bot.CountSeenProjectiles(),
            static_cast<unsigned long long>(bot.GetScoreLists()), bot.GetMaxScore());
   const CBotClient::stStats& stats = bot.GetStats();
+  LogPrint("bot %s: requests %llu\n", name, static_cast<unsigned long long>(stats.m_Requests));
   for (unsigned kind = 0; kind < CBotClient::KINDS; ++kind) {
     if (stats.m_Count[kind] == 0) continue;
     LogPrint("bot %s: kind %u count %llu bytes %llu\n", name, kind, static_cast<unsigned long long>(stats.m_Count[kind]),

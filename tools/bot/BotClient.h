@@ -5,13 +5,16 @@
 
 #include "core/InputBuffer.h"
 #include "core/Position.h"
+#include "net/NetEntityRequests.h"
 #include "net/NetLibClient.h"
 
 class INetMessage;
 
 // A headless game client: connects, completes the handshake, logs in once with a name and a
 // ship configuration index, sends its scripted key set on every pass, and keeps what it hears:
-// the entities in view, the scores, and a count of messages and bytes per message kind.
+// the entities in view, the scores, and a count of messages and bytes per message kind. It asks
+// for the entities a frame lists and it does not know by the game client's own rules
+// (CNetEntityRequests), so a load run costs the server what real clients cost it.
 class CBotClient {
  public:
   static constexpr unsigned KINDS = 17;  // message ids 0 to 16
@@ -39,6 +42,7 @@ class CBotClient {
     uint64_t m_Count[KINDS] = {};
     uint64_t m_Bytes[KINDS] = {};
     uint64_t m_Undecodable = 0;  // ids outside 0..16 (never registered, so never counted)
+    uint64_t m_Requests = 0;     // entity requests sent
   };
 
   CBotClient(std::string name, uint16_t shipConfig, const stScript& script);
@@ -51,8 +55,10 @@ class CBotClient {
   // send the key set of the script.
   void Update(uint32_t now);
 
-  bool IsConnected() const { return m_Net.GetPeer() != nullptr; }
+  // Connected, or the connection is on its way.
+  bool IsConnected() const { return m_Net.GetPeer() != nullptr || m_Net.IsConnecting(); }
   bool IsLoggedIn() const { return m_ShipId != 0; }
+  const stNetClient* GetPeer() const { return m_Net.GetPeer(); }
   uint32_t GetShipId() const { return m_ShipId; }
   const std::string& GetName() const { return m_Name; }
   const stStats& GetStats() const { return m_Stats; }
@@ -107,6 +113,13 @@ class CBotClient {
   uint32_t m_PassesUnconfirmed = 0;
   uint32_t m_InputPasses = 0;  // key sets sent so far
   std::map<uint32_t, stEntity> m_Entities;
+  // Ids a frame listed that the bot has no information of: the game client's placeholders.
+  struct stUnknown {
+    uint32_t m_RequestStep = 0;
+    uint32_t m_LastHeard = 0;
+  };
+  std::map<uint32_t, stUnknown> m_Unknown;
+  CNetEntityRequests m_Requests;
   std::map<uint32_t, uint32_t> m_SeenKinds;  // id -> kind, never forgotten
   uint16_t m_MaxScore = 0;
   uint64_t m_ScoreLists = 0;

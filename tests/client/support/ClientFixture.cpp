@@ -12,12 +12,24 @@
 #include "platform/sdl/Keyboard.h"
 
 
-void CRecordingNetLib::Send(INetMessage* message) {
-  stSent sent;
+namespace {
+CRecordingNetLib::stSent Record(const INetMessage* message, bool held) {
+  CRecordingNetLib::stSent sent;
   sent.m_Id = message->GetId();
-  if (auto* request = dynamic_cast<TNetReqEntity<CNetMsgNone>*>(message)) sent.m_EntityId = request->m_EntityId;
-  m_Sent.push_back(sent);
+  if (auto* request = dynamic_cast<const TNetReqEntity<CNetMsgNone>*>(message)) sent.m_EntityId = request->m_EntityId;
+  sent.m_Held = held;
+  return sent;
+}
+}  // namespace
+
+void CRecordingNetLib::Send(INetMessage* message) {
+  m_Sent.push_back(Record(message, false));
   CNetLibClient::Send(message);
+}
+
+void CRecordingNetLib::Hold(INetMessage* message) {
+  m_Sent.push_back(Record(message, true));
+  CNetLibClient::Hold(message);
 }
 
 void CRecordingNetLib::Poll() {
@@ -73,6 +85,7 @@ void ClientTest::SetUp() {
   CStateMain::ResetRunState();
   g_LastServerFrameTime = 0;
   g_ServerFrameAccepted = false;
+  g_EntityRequests.Clear();
   m_Client = std::make_unique<stClientWorld>();
 }
 

@@ -19,14 +19,16 @@
 #include "platform/sdl/MessageBox.h"
 #include "tests/support/TempDir.h"
 
-// A connection that records every message the client sends before sending it as usual.
+// A connection that records every message the client sends or holds before doing so as usual.
 class CRecordingNetLib : public CNetLibClient {
  public:
   struct stSent {
     uint16_t m_Id = 0;
     uint32_t m_EntityId = 0;  // kind 8: the requested id
+    bool m_Held = false;      // held for the next send instead of sent
   };
   void Send(INetMessage* message) override;
+  void Hold(INetMessage* message) override;
   void Poll() override;
   size_t m_Polls = 0;
   size_t Count(uint16_t id) const;

@@ -52,16 +52,36 @@ struct stNetSides {
 struct stRawListener {
   NetSocket m_Socket = NET_NO_SOCKET;
   uint16_t m_Port = 0;
-  stRawListener() {
+  explicit stRawListener(int backlog = 10) {
     NetStartup();
     m_Socket = NetOpenStream();
     NetBind(m_Socket, Loopback(0));
-    NetListen(m_Socket, 10);
+    NetListen(m_Socket, backlog);
     m_Port = LocalPort(m_Socket);
   }
   ~stRawListener() { NetClose(m_Socket); }
   NetSocket Accept() {
     if (!WaitReadable(m_Socket)) return NET_NO_SOCKET;
     return NetAccept(m_Socket, nullptr);
+  }
+};
+
+// A listener whose accept queue is full and which accepts nothing: the system drops every new
+// connection attempt's first packet without an answer, as an address that swallows packets
+// does, and the attempt waits (retrying) until the queue has room or the listener goes.
+struct stFullListener : stRawListener {
+  NetSocket m_Filler = NET_NO_SOCKET;
+  bool m_Full = false;
+  // A backlog of 0 holds one made connection: the filler's.
+  stFullListener() : stRawListener(0) {
+    m_Filler = RawConnect(m_Port);
+    m_Full = m_Filler != NET_NO_SOCKET && WaitReadable(m_Socket);
+  }
+  ~stFullListener() { NetClose(m_Filler); }
+  // Accepts (and closes) the filler: the queue has room for the next retry.
+  void MakeRoom() { NetClose(NetAccept(m_Socket, nullptr)); }
+  void Close() {
+    NetClose(m_Socket);
+    m_Socket = NET_NO_SOCKET;
   }
 };
