@@ -310,8 +310,8 @@ void CNetServerEntity::MarkLooked() {
 }
 
 // Every entity of the sector that is not listed joined it after the last look: it was listed
-// then, and an entry leaves the list only when its entity is gone or out of view (a look
-// around another sector resets the last look).
+// then, and an entry leaves the list only when its entity is gone or out of view (the walk of
+// a tick around another sector is followed by a look at every sector instead).
 void CNetServerEntity::AddJoined(CMapSector* sector) {
   if (sector == nullptr) return;
   if (sector->GetJoinsTrimmedTo() > m_LookedAt) {

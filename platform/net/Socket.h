@@ -7,8 +7,8 @@
 // The socket layer: IPv4 TCP and UDP sockets, always non-blocking, polled with a zero
 // time-out. It is the only code that talks to the system's socket calls.
 //
-// Every failing call stores its error code, which NetLastError() returns (errno values, or
-// NET_ERROR_NOT_INITIALISED when a socket is asked for before NetStartup).
+// Every failing call stores its error code, which NetLastError() returns on the same thread
+// (errno values, or NET_ERROR_NOT_INITIALISED when a socket is asked for before NetStartup).
 
 using NetSocket = int;
 constexpr NetSocket NET_NO_SOCKET = -1;

@@ -22,6 +22,14 @@
 // a connection that has not logged in within the login deadline is dropped; one address holds
 // at most so many connections. The server application sets the last two; a bare NetLib
 // server has neither.
+//
+// Sending: messages are held per client and leave in few system calls (a datagram batch in
+// one sendmmsg, the stream queue in one send). Those system calls are most of the cost of
+// sending, so helper threads make them: a player's datagrams as soon as its replication hands
+// them over (Release), while the tick goes on, and every client's rest at the flush. The
+// helpers touch nothing but the bytes held for a client and its sockets; everything else
+// (handlers, drops, lines, the world) stays on the server's thread, and the flush returns
+// only once everything has been sent.
 class CNetLibServer : public CNetLib {
  public:
   static constexpr uint32_t DEFAULT_MAX_CLIENTS = 64;
