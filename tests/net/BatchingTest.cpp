@@ -207,7 +207,7 @@ TEST(NetBatching, ADatagramBeyondTheHeldLimitSendsThoseHeldFirstAndOrderHolds) {
   NetClose(receiver);
 }
 
-TEST(NetBatching, ABatchToAPortNobodyHoldsFailsItsFlushAndTheNextBatchStillLeaves) {
+TEST(NetBatching, ABatchToAPortNobodyHoldsFailsItsFlushAndIsDropped) {
   NetStartup();
   const NetSocket receiver = RawDatagram();
   const NetSocket sender = RawDatagram();
