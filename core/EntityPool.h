@@ -85,6 +85,22 @@ class TEntityPool {
     }
     return nullptr;
   }
+  static constexpr size_t NO_SLOT = ~size_t(0);
+  // The slot of the entry whose entity has this registry id (not 0), or NO_SLOT; no search.
+  size_t FindSlot(uint32_t id) const {
+    const size_t key = id & 0xFFFFu;
+    if (id == 0 || key >= m_SlotOf.size() || m_SlotOf[key] >= GetCapacity()) return NO_SLOT;
+    const T* entry = At(m_SlotOf[key]);
+    if (entry != nullptr && entry->GetId() == id) return m_SlotOf[key];
+    // Live entities with ids never share a key; only an entry without an id can have taken
+    // the remembered slot of one.
+    if (entry == nullptr || entry->GetId() != 0) return NO_SLOT;
+    for (size_t i = 0; i < GetCapacity(); ++i) {
+      const T* other = At(i);
+      if (other != nullptr && other->GetId() == id) return i;
+    }
+    return NO_SLOT;
+  }
   // f(entry) for every entry in slot order; f must not add or remove entries.
   template <class F>
   void ForEachEntry(F&& f) const {

@@ -9,6 +9,9 @@ void stNetClient::Init(uint32_t id, NetSocket stream, const stNetAddress& addres
   m_StreamInLength = 0;
   m_StreamOut.Clear();
   m_DatagramOut.Clear();
+  m_DatagramSending.Clear();
+  m_DatagramSendSocket = NET_NO_SOCKET;
+  m_DatagramSendError = 0;
   m_Budget = NO_BUDGET;
   m_HeldDatagrams.clear();
   m_Violations.Clear();
@@ -21,7 +24,23 @@ void stNetClient::Init(uint32_t id, NetSocket stream, const stNetAddress& addres
   ok = m_Datagram != NET_NO_SOCKET;
 }
 
+void stNetClient::SendHandedOver() {
+  const NetSocket socket = m_DatagramSendSocket;
+  m_DatagramSendError = m_DatagramSending.Flush(socket) ? 0 : NetLastError();
+  uint8_t state = SENDING;
+  if (m_HandedOver.compare_exchange_strong(state, NOT_HANDED_OVER, std::memory_order_acq_rel)) return;
+  // Closed meanwhile: the socket is this thread's to close.
+  NetClose(socket);
+  m_HandedOver.store(NOT_HANDED_OVER, std::memory_order_release);
+}
+
 void stNetClient::Close() {
+  uint8_t state = SENDING;
+  if (m_HandedOver.compare_exchange_strong(state, CLOSE_AFTER_SEND, std::memory_order_acq_rel)) {
+    // The helper closes the datagram socket once it has sent what it holds.
+    m_DatagramOut.Clear();
+    m_Datagram = NET_NO_SOCKET;
+  }
   if (m_Datagram != NET_NO_SOCKET) m_DatagramOut.Flush(m_Datagram);
   if (m_Stream != NET_NO_SOCKET) m_StreamOut.Flush(m_Stream);
   m_DatagramOut.Clear();

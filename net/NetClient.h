@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -44,6 +45,15 @@ struct stNetClient {
   CNetOutputQueue m_StreamOut;
   // Datagram messages held for the next flush.
   CNetDatagramBatch m_DatagramOut;
+  // Server: datagrams handed over before the flush (CNetLibServer::Release), sent by a helper
+  // thread on m_DatagramSendSocket while m_HandedOver is not NOT_HANDED_OVER. The helper sets
+  // the error it met (0: none), then the state back; nothing else sends on the socket
+  // meanwhile, and a close meanwhile leaves closing it to the helper (CLOSE_AFTER_SEND).
+  enum : uint8_t { NOT_HANDED_OVER, SENDING, CLOSE_AFTER_SEND };
+  CNetDatagramBatch m_DatagramSending;
+  NetSocket m_DatagramSendSocket = NET_NO_SOCKET;
+  std::atomic<uint8_t> m_HandedOver{NOT_HANDED_OVER};
+  int m_DatagramSendError = 0;
 
   // Messages of this peer that may still be dispatched in the current poll; what is over
   // waits (in the socket, the reassembly buffer or m_HeldDatagrams) for the next poll. The
@@ -65,8 +75,13 @@ struct stNetClient {
   // Stores the values, sets TCP_NODELAY on the stream and opens the datagram socket; ok is
   // false when that could not be opened (the caller then releases the record).
   void Init(uint32_t id, NetSocket stream, const stNetAddress& address, bool& ok);
+  bool IsHandedOver() const { return m_HandedOver.load(std::memory_order_acquire) != NOT_HANDED_OVER; }
+  // The helper's part of a hand-over: sends m_DatagramSending, then closes the socket if the
+  // record was closed meanwhile. The record is not touched afterwards.
+  void SendHandedOver();
   // Sends what is held as far as the sockets take it without waiting (a message sent just
   // before a drop still leaves), then closes the datagram socket, then the stream socket.
+  // Datagrams handed over still leave, before the socket closes; those held after them go.
   void Close();
   // Server side: binds the datagram socket to the address the client reached the server on,
   // at a port the system chooses; that port, or 0 on failure.

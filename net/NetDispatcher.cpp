@@ -301,6 +301,8 @@ void CNetDispatcher::SendTo(const INetMessage* message, stNetClient* peer) {
   const int32_t length = message->Serialize(buffer, sizeof(buffer));
   if (length <= 0 || length > INetMessage::MAX_PACKET_SIZE) return;
   if (!message->IsReliable()) {
+    // What was handed over leaves first: the batch must not send before it does.
+    if (peer->m_DatagramOut.SendsToAdd(static_cast<size_t>(length)) && peer->IsHandedOver()) WaitForHandedOver();
     if (!peer->m_DatagramOut.Add(peer->m_Datagram, buffer, static_cast<size_t>(length)) &&
         peer->m_Violations.Note(eNetViolation::DatagramSendFailed))
       OnSocketError();
@@ -321,13 +323,25 @@ void CNetDispatcher::SendTo(const INetMessage* message, stNetClient* peer) {
   }
 }
 
-bool CNetDispatcher::FlushPeer(stNetClient* peer) {
+CNetDispatcher::stFlushOutcome CNetDispatcher::SendHeld(stNetClient* peer) {
+  stFlushOutcome outcome;
+  if (!peer) return outcome;
+  if (peer->m_Datagram != NET_NO_SOCKET && !peer->m_DatagramOut.Flush(peer->m_Datagram))
+    outcome.m_DatagramError = NetLastError();
+  if (peer->m_Stream != NET_NO_SOCKET && peer->m_StreamOut.Pending() > 0 && !peer->m_StreamOut.Flush(peer->m_Stream))
+    outcome.m_StreamError = NetLastError();
+  return outcome;
+}
+
+bool CNetDispatcher::SettleFlush(stNetClient* peer, const stFlushOutcome& outcome) {
   if (!peer) return true;
-  if (peer->m_Datagram != NET_NO_SOCKET && !peer->m_DatagramOut.Flush(peer->m_Datagram) &&
-      peer->m_Violations.Note(eNetViolation::DatagramSendFailed))
+  // The error is reported as met, whichever thread met it.
+  if (outcome.m_DatagramError != 0 && peer->m_Violations.Note(eNetViolation::DatagramSendFailed)) {
+    NetSetLastError(outcome.m_DatagramError);
     OnSocketError();
-  if (peer->m_Stream == NET_NO_SOCKET || peer->m_StreamOut.Pending() == 0) return true;
-  if (peer->m_StreamOut.Flush(peer->m_Stream)) return true;
+  }
+  if (outcome.m_StreamError == 0) return true;
+  NetSetLastError(outcome.m_StreamError);
   OnSocketError();
   DropPeer(peer->m_Id);
   return false;

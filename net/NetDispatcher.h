@@ -68,13 +68,29 @@ class CNetDispatcher {
   void SendTo(const INetMessage* message, stNetClient* peer);
   // Sends what the peer holds: its datagram batch, then its stream queue as far as the
   // socket takes it. False when the peer was dropped for a stream error.
-  bool FlushPeer(stNetClient* peer);
+  bool FlushPeer(stNetClient* peer) { return SettleFlush(peer, SendHeld(peer)); }
+
+  // What the system calls of a flush met: the socket errors, 0 for none.
+  struct stFlushOutcome {
+    int m_DatagramError = 0;
+    int m_StreamError = 0;
+  };
+  // The system calls of FlushPeer alone: they touch only the peer's held bytes and its own
+  // sockets, print nothing and drop nobody, so several peers may be flushed at once on
+  // several threads. Datagrams handed over earlier (stNetClient::IsHandedOver) must have been
+  // sent.
+  static stFlushOutcome SendHeld(stNetClient* peer);
+  // The rest of FlushPeer, on the owner's thread: the reports, and the drop for a stream error.
+  // False when the peer was dropped.
+  bool SettleFlush(stNetClient* peer, const stFlushOutcome& outcome);
 
  protected:
   // The live record with that id, or null. A dispatch stops when a handler dropped its peer.
   virtual stNetClient* FindPeer(uint32_t id) const = 0;
   // Whether a message of that kind read from the peer's datagram socket may be dispatched.
   virtual bool AcceptsDatagram(const stNetClient& peer, uint16_t id) const;
+  // Returns once every peer's datagrams handed over to another thread have been sent.
+  virtual void WaitForHandedOver() {}
 
  private:
   enum class eWalk { Done, PeerGone, Undecodable, OutOfBudget };

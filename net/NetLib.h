@@ -16,5 +16,8 @@ class CNetLib : public CNetSocketLib, public CNetDispatcher {
 
   virtual void Poll() = 0;
   virtual void Send(INetMessage* message) = 0;
+  // Nothing more will be sent to the peer by datagram until the flush: what it holds may
+  // leave now. Nothing on a side that sends at once.
+  virtual void Release(uint32_t peerId) { (void)peerId; }
   virtual bool OnStartup() = 0;
 };

@@ -49,8 +49,15 @@ void CNetServerEntity::UpdateNet() {
     // Introduced before the frame that first lists them: a client that saw an id it does not
     // know would ask for it.
     RefreshVisible(*ship, known);
+  } else {
+    // Every entity of the nine sectors is listed (the list holds no others after the walk).
+    // So every tick ends with a look around the sector the walk used: a walk around another
+    // one is followed by a look at every sector.
+    MarkLooked();
   }
   SendFrames(*ship);
+  // The tick sends this player nothing more by datagram.
+  if (CNetLib* net = GetServerNetLib()) net->Release(ship->GetClientId());
 }
 
 void CNetServerEntity::SendEvents(CPlayerShipBase& ship) {
@@ -256,6 +263,8 @@ void CNetServerEntity::AddVisible(CGameEntity* entity) {
 
 void CNetServerEntity::RemoveVisible(size_t index) {
   if (index >= m_Visible.size()) return;
+  // What is unlisted here may still be in view: the next look takes every sector.
+  m_LookedFrom = nullptr;
   UnmarkListed(m_Visible[index].m_Id);
   m_Visible.erase(m_Visible.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -275,13 +284,50 @@ void CNetServerEntity::AddMissing(CMapSector* sector) {
 
 void CNetServerEntity::BuildVisibleList() {
   if (m_Sector == nullptr) return;
+  // Only an empty list lists everything; otherwise entries could be listed twice.
+  const bool whole = m_Visible.empty();
   AddSector(m_Sector);
   for (unsigned i = 0; i < CMapSector::NEIGHBOURS; ++i) AddSector(m_Sector->GetNeighbour(i));
+  if (whole) MarkLooked();
 }
 
 void CNetServerEntity::CheckNewEntities() {
   if (m_Sector == nullptr) return;
   LogPrint("Checking for updated entity count: %d\n", static_cast<int>(m_Visible.size()));
-  AddMissing(m_Sector);
-  for (unsigned i = 0; i < CMapSector::NEIGHBOURS; ++i) AddMissing(m_Sector->GetNeighbour(i));
+  if (m_LookedFrom != m_Sector) {
+    AddMissing(m_Sector);
+    for (unsigned i = 0; i < CMapSector::NEIGHBOURS; ++i) AddMissing(m_Sector->GetNeighbour(i));
+  } else {
+    AddJoined(m_Sector);
+    for (unsigned i = 0; i < CMapSector::NEIGHBOURS; ++i) AddJoined(m_Sector->GetNeighbour(i));
+  }
+  MarkLooked();
+}
+
+void CNetServerEntity::MarkLooked() {
+  m_LookedFrom = m_Sector;
+  m_LookedAt = CMapSector::GetLastJoinNumber();
+}
+
+// Every entity of the sector that is not listed joined it after the last look: it was listed
+// then, and an entry leaves the list only when its entity is gone or out of view (the walk of
+// a tick around another sector is followed by a look at every sector instead).
+void CNetServerEntity::AddJoined(CMapSector* sector) {
+  if (sector == nullptr) return;
+  if (sector->GetJoinsTrimmedTo() > m_LookedAt) {
+    AddMissing(sector);
+    return;
+  }
+  const std::vector<CMapSector::stJoin>& joins = sector->GetJoins();
+  const TEntityPool<INetEntity>& pool = sector->GetEntities();
+  m_Joined.clear();
+  for (size_t i = joins.size(); i > 0 && joins[i - 1].m_Number > m_LookedAt; --i) {
+    const uint32_t id = joins[i - 1].m_Id;
+    const size_t slot = pool.FindSlot(id);
+    if (slot != TEntityPool<INetEntity>::NO_SLOT && !IsListed(id)) m_Joined.push_back({slot, pool.GetAt(slot)});
+  }
+  std::sort(m_Joined.begin(), m_Joined.end(), [](const stJoined& a, const stJoined& b) { return a.m_Slot < b.m_Slot; });
+  // An entity that joined twice since is listed by its first entry here.
+  for (const stJoined& joined : m_Joined)
+    if (!IsListed(joined.m_Entity->GetId())) AddVisible(joined.m_Entity);
 }

@@ -61,6 +61,10 @@ class CNetServerEntity : public INetEntity {
   void AddSector(CMapSector* sector);
   void AddMissing(CMapSector* sector);
   void BuildVisibleList();
+  // Lists what came into the nine sectors since the last look: only the sectors' latest joins
+  // are looked at while the player's sector stayed the same, every sector's entities
+  // otherwise. Either way the list gains exactly the entities of the nine sectors it missed,
+  // sector by sector in the order above and, within a sector, in the sector's slot order.
   void CheckNewEntities();
 
   size_t GetVisibleCount() const { return m_Visible.size(); }
@@ -77,6 +81,12 @@ class CNetServerEntity : public INetEntity {
   std::vector<uint8_t>& EncodedInfo();
   void SendFrames(CPlayerShipBase& ship);
   void SendDeath();
+  // Appends the entities of the sector's joins after the last look that are still in it and
+  // not listed, in the sector's slot order; the whole sector when its log no longer reaches
+  // back that far.
+  void AddJoined(CMapSector* sector);
+  // Everything of the nine sectors around the player's sector is listed, up to the latest join.
+  void MarkLooked();
   bool IsListed(uint32_t id) const;
   void MarkListed(uint32_t id);
   void UnmarkListed(uint32_t id);
@@ -86,6 +96,17 @@ class CNetServerEntity : public INetEntity {
   std::vector<uint32_t> m_ListedIds;
   bool m_ListedZero = false;
   std::vector<stNetFrameEntry> m_FrameEntries;  // reused by the reference encoding's frames
+  // The last look: the player's sector then (null: none valid) and the latest join number.
+  // Valid only while every walk of the list since ran around that same sector: an entry
+  // dropped for being out of view elsewhere may be back in view without having joined
+  // anything.
+  CMapSector* m_LookedFrom = nullptr;
+  uint64_t m_LookedAt = 0;
+  struct stJoined {
+    size_t m_Slot;
+    INetEntity* m_Entity;
+  };
+  std::vector<stJoined> m_Joined;
 
   std::vector<uint8_t> m_Info;
   size_t m_InfoOwnAt = 0;

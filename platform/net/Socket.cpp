@@ -15,7 +15,8 @@
 namespace {
 
 bool g_Started = false;
-int g_LastError = 0;
+// Per thread: the server's flush makes its system calls on several threads at once.
+thread_local int g_LastError = 0;
 
 bool Fail() {
   g_LastError = errno;
@@ -77,6 +78,8 @@ bool NetStartup() {
 bool NetIsStarted() { return g_Started; }
 
 int NetLastError() { return g_LastError; }
+
+void NetSetLastError(int error) { g_LastError = error; }
 
 NetSocket NetOpenStream() { return Open(SOCK_STREAM); }
 
@@ -256,4 +259,33 @@ int NetSend(NetSocket socket, const uint8_t* data, size_t length) {
   if (n >= 0) return static_cast<int>(n);
   Fail();
   return IsWouldBlock(g_LastError) ? NET_WOULD_BLOCK : NET_FAILED;
+}
+
+int NetSendDatagrams(NetSocket socket, const stNetOutDatagram* datagrams, size_t count) {
+  thread_local std::vector<mmsghdr> headers;
+  thread_local std::vector<iovec> parts;
+  headers.assign(count, mmsghdr{});
+  parts.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    parts[i].iov_base = const_cast<uint8_t*>(datagrams[i].m_Data);
+    parts[i].iov_len = datagrams[i].m_Length;
+    headers[i].msg_hdr.msg_iov = &parts[i];
+    headers[i].msg_hdr.msg_iovlen = 1;
+  }
+  size_t sent = 0;
+  while (sent < count) {
+    const int n = ::sendmmsg(socket, headers.data() + sent, static_cast<unsigned>(count - sent), MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      Fail();
+      if (IsWouldBlock(g_LastError)) break;
+      return NET_FAILED;
+    }
+    break;
+  }
+  return static_cast<int>(sent);
 }

@@ -7,8 +7,8 @@
 // The socket layer: IPv4 TCP and UDP sockets, always non-blocking, polled with a zero
 // time-out. It is the only code that talks to the system's socket calls.
 //
-// Every failing call stores its error code, which NetLastError() returns (errno values, or
-// NET_ERROR_NOT_INITIALISED when a socket is asked for before NetStartup).
+// Every failing call stores its error code, which NetLastError() returns on the same thread
+// (errno values, or NET_ERROR_NOT_INITIALISED when a socket is asked for before NetStartup).
 
 using NetSocket = int;
 constexpr NetSocket NET_NO_SOCKET = -1;
@@ -20,7 +20,10 @@ constexpr int NET_ERROR_NOT_INITIALISED = 10093;
 // Opening a socket before this fails with NET_ERROR_NOT_INITIALISED.
 bool NetStartup();
 bool NetIsStarted();
+// The last error of a failing call on this thread.
 int NetLastError();
+// Makes error this thread's last error: for reporting one that another thread met.
+void NetSetLastError(int error);
 
 // Result of a read or write that may have nothing to do right now.
 constexpr int NET_WOULD_BLOCK = -2;
@@ -71,3 +74,12 @@ struct stNetDatagram {
 int NetRecvDatagrams(NetSocket socket, stNetDatagram* datagrams, size_t count);
 // Bytes sent (possibly fewer than asked for on a stream), NET_WOULD_BLOCK or NET_FAILED.
 int NetSend(NetSocket socket, const uint8_t* data, size_t length);
+// One datagram of a batch send, from a buffer of the caller's.
+struct stNetOutDatagram {
+  const uint8_t* m_Data = nullptr;
+  size_t m_Length = 0;
+};
+// Sends the datagrams, in order, on a connected datagram socket, as many per system call as
+// the system takes: how many were sent (fewer than count once the socket would block), or
+// NET_FAILED when an error stopped the sending.
+int NetSendDatagrams(NetSocket socket, const stNetOutDatagram* datagrams, size_t count);

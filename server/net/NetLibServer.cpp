@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 
 CNetLibServer::~CNetLibServer() {
+  m_SendWorkers.Drain();
   NetClose(m_Listener);
   m_Listener = NET_NO_SOCKET;
   m_Clients.Clear();
@@ -76,6 +77,8 @@ bool CNetLibServer::Accept() {
 }
 
 void CNetLibServer::Poll() {
+  // Nothing a helper still sends may meet a read, a drop or a close.
+  SettleReleased();
   // Accepting ends with the first accept that yields nothing, so a failing accept (out of
   // descriptors, say) costs one call per poll instead of spinning.
   for (int i = 0; i < MAX_ACCEPTS_PER_POLL && m_Listener != NET_NO_SOCKET && NetPollReadable(m_Listener); ++i)
@@ -98,11 +101,55 @@ void CNetLibServer::Poll() {
   m_Clients.FreeRetired();
 }
 
+namespace {
+
+void SendReleased(void* context, size_t) { static_cast<stNetClient*>(context)->SendHandedOver(); }
+
+}  // namespace
+
+void CNetLibServer::Release(uint32_t id) {
+  stNetClient* client = m_Clients.Find(id);
+  if (client == nullptr || client->m_Datagram == NET_NO_SOCKET || client->m_DatagramOut.PendingDatagrams() == 0 ||
+      client->IsHandedOver())
+    return;
+  std::swap(client->m_DatagramOut, client->m_DatagramSending);
+  client->m_DatagramSendSocket = client->m_Datagram;
+  client->m_HandedOver.store(stNetClient::SENDING, std::memory_order_release);
+  m_Released.push_back({client, id, {}});
+  m_SendWorkers.Post(&SendReleased, client, 0);
+}
+
+void CNetLibServer::SettleReleased() {
+  if (m_Released.empty()) return;
+  m_SendWorkers.Drain();
+  // A client dropped meanwhile took its outcome with it.
+  for (stFlushing& released : m_Released) {
+    if (m_Clients.Find(released.m_Id) != released.m_Client) continue;
+    released.m_Outcome.m_DatagramError = released.m_Client->m_DatagramSendError;
+    SettleFlush(released.m_Client, released.m_Outcome);
+  }
+  m_Released.clear();
+}
+
 void CNetLibServer::Flush() {
-  // A client dropped for a stream error empties its slot; the walk goes on with the next.
+  SettleReleased();
+  m_Flushing.clear();
   for (size_t block = 0; block < m_Clients.GetBlockCount(); ++block)
     for (size_t slot = 0; slot < CNetClientTable::BLOCK_SIZE; ++slot)
-      if (stNetClient* client = m_Clients.GetSlot(block, slot)) FlushPeer(client);
+      if (stNetClient* client = m_Clients.GetSlot(block, slot);
+          client && (client->m_DatagramOut.PendingDatagrams() > 0 || client->m_StreamOut.Pending() > 0))
+        m_Flushing.push_back({client, client->m_Id, {}});
+  // The system calls are most of a flush's time, and each client's touch only its own bytes
+  // and sockets: with many clients they run on several threads. Everything else stays here.
+  auto send = [this](size_t i) { m_Flushing[i].m_Outcome = SendHeld(m_Flushing[i].m_Client); };
+  if (m_Flushing.size() >= PARALLEL_FLUSH_CLIENTS) {
+    m_SendWorkers.Run(m_Flushing.size(), send);
+  } else {
+    for (size_t i = 0; i < m_Flushing.size(); ++i) send(i);
+  }
+  // In slot order; a drop (a stream error) runs the disconnect handler, which may remove others.
+  for (const stFlushing& flushing : m_Flushing)
+    if (m_Clients.Find(flushing.m_Id) == flushing.m_Client) SettleFlush(flushing.m_Client, flushing.m_Outcome);
 }
 
 void CNetLibServer::PollClient(size_t block, size_t slot, bool streamReadable, bool datagramReadable) {

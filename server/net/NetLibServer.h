@@ -5,6 +5,7 @@
 #include "net/NetLib.h"
 #include "platform/net/Socket.h"
 #include "server/net/NetClientTable.h"
+#include "server/net/NetSendWorkers.h"
 
 // NetLib's server side: the listening socket and one stNetClient per accepted client, each
 // with a datagram socket of its own on a port the system chooses.
@@ -21,6 +22,14 @@
 // a connection that has not logged in within the login deadline is dropped; one address holds
 // at most so many connections. The server application sets the last two; a bare NetLib
 // server has neither.
+//
+// Sending: messages are held per client and leave in few system calls (a datagram batch in
+// one sendmmsg, the stream queue in one send). Those system calls are most of the cost of
+// sending, so helper threads make them: a player's datagrams as soon as its replication hands
+// them over (Release), while the tick goes on, and every client's rest at the flush. The
+// helpers touch nothing but the bytes held for a client and its sockets; everything else
+// (handlers, drops, lines, the world) stays on the server's thread, and the flush returns
+// only once everything has been sent.
 class CNetLibServer : public CNetLib {
  public:
   static constexpr uint32_t DEFAULT_MAX_CLIENTS = 64;
@@ -32,6 +41,8 @@ class CNetLibServer : public CNetLib {
   // A score list of 128 entries would no longer fit a 1024-byte message.
   static constexpr uint32_t MAX_CLIENTS_LIMIT = 127;
   static constexpr int MAX_ACCEPTS_PER_POLL = 16;
+  // Clients with something to send from which a flush spreads its system calls over threads.
+  static constexpr size_t PARALLEL_FLUSH_CLIENTS = 8;
   static constexpr int LISTEN_BACKLOG = 10;
 
   CNetLibServer() = default;
@@ -45,7 +56,13 @@ class CNetLibServer : public CNetLib {
   // Holds the message for the client whose id is the message's peer id, until the next
   // Flush or Poll; nothing when that client is gone.
   void Send(INetMessage* message) override;
-  // Sends what every client holds: once per tick, after the tick's messages were sent.
+  // The client's datagrams of this tick are complete: a helper thread sends them now, while
+  // the tick goes on (only datagrams: they need no answer and no drop). Later datagrams for
+  // the client wait for those, and the flush for both.
+  void Release(uint32_t id) override;
+  // Sends what every client holds: once per tick, after the tick's messages were sent. The
+  // system calls of many clients run on helper threads (CNetSendWorkers); reports and drops
+  // follow on this thread, in slot order, once all have returned.
   void Flush();
   bool OnStartup() override { return true; }
   // Raises disconnect (3) locally with the id and removes the client.
@@ -69,15 +86,22 @@ class CNetLibServer : public CNetLib {
   void SetMessageBudget(uint32_t messages) { m_MessageBudget = messages > 0 ? messages : 1; }
   uint32_t GetMessageBudget() const { return m_MessageBudget; }
 
+  // Threads that help Release and Flush (none until the first hand-over).
+  size_t GetSendHelperCount() const { return m_SendWorkers.GetHelperCount(); }
+  CNetSendWorkers& GetSendWorkers() { return m_SendWorkers; }
+
   CNetClientTable& GetClients() { return m_Clients; }
   const CNetClientTable& GetClients() const { return m_Clients; }
 
  protected:
   stNetClient* FindPeer(uint32_t id) const override;
+  void WaitForHandedOver() override { SettleReleased(); }
   bool AcceptsDatagram(const stNetClient& peer, uint16_t id) const override;
 
  private:
   void PollClient(size_t block, size_t slot, bool streamReadable, bool datagramReadable);
+  // Waits for the datagrams handed to helpers and reports what their sends met.
+  void SettleReleased();
   // Removes, with one line each, the clients that have not logged in by the deadline.
   void DropLateClients();
   size_t CountConnectionsFrom(const stNetAddress& address) const;
@@ -91,4 +115,14 @@ class CNetLibServer : public CNetLib {
   // Poll's readiness check: stream and datagram socket of each slot, in slot order.
   std::vector<NetSocket> m_PollSockets;
   std::vector<uint8_t> m_PollReadable;
+  // Flush: the clients with something to send, and what their system calls met.
+  struct stFlushing {
+    stNetClient* m_Client;
+    uint32_t m_Id;
+    stFlushOutcome m_Outcome;
+  };
+  std::vector<stFlushing> m_Flushing;
+  // Clients whose datagrams a helper was given since the last settling.
+  std::vector<stFlushing> m_Released;
+  CNetSendWorkers m_SendWorkers;
 };

@@ -153,7 +153,7 @@ TEST(NetBatching, BatchesStayWithin1024BytesAndNeverSplitAMessage) {
   EXPECT_EQ(datagrams.back(), sent.back());
 }
 
-TEST(NetBatching, DatagramBatchPacksUntilTheNextMessageWouldNotFit) {
+TEST(NetBatching, DatagramBatchPacksUntilTheNextMessageWouldNotFitAndHoldsEveryDatagramUntilTheFlush) {
   NetStartup();
   const NetSocket receiver = RawDatagram();
   const NetSocket sender = RawDatagram();
@@ -162,21 +162,70 @@ TEST(NetBatching, DatagramBatchPacksUntilTheNextMessageWouldNotFit) {
   const std::vector<uint8_t> a(300, 1), b(300, 2), c(300, 3), d(300, 4);
   for (const auto* part : {&a, &b, &c}) EXPECT_TRUE(batch.Add(sender, part->data(), part->size()));
   EXPECT_EQ(batch.Pending(), 900u);
-  EXPECT_FALSE(NetPollReadable(receiver));
   EXPECT_TRUE(batch.Add(sender, d.data(), d.size()));
-  EXPECT_EQ(batch.Pending(), 300u);
+  EXPECT_EQ(batch.Pending(), 1200u);
+  EXPECT_EQ(batch.PendingDatagrams(), 2u);
+  EXPECT_FALSE(NetPollReadable(receiver)) << "a full datagram waits for the flush too";
   const std::vector<uint8_t> tooLarge(1025, 5);
   EXPECT_FALSE(batch.Add(sender, tooLarge.data(), tooLarge.size()));
-  EXPECT_EQ(batch.Pending(), 300u);
+  EXPECT_EQ(batch.Pending(), 1200u);
+  const std::vector<uint8_t> whole(1024, 6);
+  EXPECT_TRUE(batch.Add(sender, whole.data(), whole.size()));
+  EXPECT_EQ(batch.PendingDatagrams(), 3u);
   EXPECT_TRUE(batch.Flush(sender));
   EXPECT_EQ(batch.Pending(), 0u);
+  EXPECT_EQ(batch.PendingDatagrams(), 0u);
   EXPECT_TRUE(batch.Flush(sender)) << "an empty batch sends nothing";
   const auto datagrams = ReadDatagrams(receiver);
-  ASSERT_EQ(datagrams.size(), 2u);
+  ASSERT_EQ(datagrams.size(), 3u);
   EXPECT_EQ(datagrams[0], Concat({a, b, c}));
   EXPECT_EQ(datagrams[1], d);
+  EXPECT_EQ(datagrams[2], whole);
   NetClose(sender);
   NetClose(receiver);
+}
+
+TEST(NetBatching, ADatagramBeyondTheHeldLimitSendsThoseHeldFirstAndOrderHolds) {
+  NetStartup();
+  const NetSocket receiver = RawDatagram();
+  const NetSocket sender = RawDatagram();
+  ASSERT_TRUE(NetConnect(sender, Loopback(LocalPort(receiver))));
+  CNetDatagramBatch batch;
+  // One datagram per message; the first flush comes from the batch itself, the rest from Flush.
+  const size_t count = CNetDatagramBatch::MAX_DATAGRAMS + 3;
+  std::vector<std::vector<uint8_t>> sent;
+  for (size_t i = 0; i < count; ++i) {
+    sent.emplace_back(700, static_cast<uint8_t>(i));
+    EXPECT_TRUE(batch.Add(sender, sent.back().data(), sent.back().size()));
+    EXPECT_LE(batch.PendingDatagrams(), CNetDatagramBatch::MAX_DATAGRAMS);
+  }
+  EXPECT_EQ(batch.PendingDatagrams(), 3u);
+  EXPECT_TRUE(batch.Flush(sender));
+  const auto datagrams = ReadDatagrams(receiver);
+  EXPECT_EQ(datagrams, sent);
+  NetClose(sender);
+  NetClose(receiver);
+}
+
+TEST(NetBatching, ABatchToAPortNobodyHoldsFailsItsFlushAndIsDropped) {
+  NetStartup();
+  const NetSocket receiver = RawDatagram();
+  const NetSocket sender = RawDatagram();
+  const uint16_t port = LocalPort(receiver);
+  NetClose(receiver);
+  ASSERT_TRUE(NetConnect(sender, Loopback(port)));
+  CNetDatagramBatch batch;
+  const std::vector<uint8_t> a(10, 1);
+  // The first send draws the system's refusal; a later one reports it.
+  bool failed = false;
+  for (int i = 0; i < 20 && !failed; ++i) {
+    batch.Add(sender, a.data(), a.size());
+    failed = !batch.Flush(sender);
+    Sleep(5);
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(batch.Pending(), 0u) << "what failed is dropped, not kept";
+  NetClose(sender);
 }
 
 TEST(NetBatching, AppendHoldsBytesAndOverflowsOnlyWhenTheSocketTakesNoMore) {

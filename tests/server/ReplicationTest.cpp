@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 
+#include "core/MapSector.h"
 #include "core/PlayerShipBase.h"
 #include "entities/EntityPlayer.h"
 #include "entities/EntityTypes.h"
@@ -225,6 +227,135 @@ TEST_F(ReplicationTest, LeavingTheNineSectorsDropsSilentlyAndComingBackIntroduce
   probe->SetPosition({300.0f, 300.0f});
   m_Net->Clear();
   Tick();
+  const auto infos = InfosTo(1);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].m_EntityId, probe->GetId());
+}
+
+// What the nine sectors around the player hold in the order a full look lists what is missing:
+// the player's sector, then the neighbours in order, each in its slot order.
+std::vector<uint32_t> NineSectorOrder(CMapSector* sector) {
+  std::vector<uint32_t> ids;
+  const auto walk = [&](CMapSector* s) {
+    if (s == nullptr) return;
+    for (size_t i = 0; i < s->GetEntities().GetCapacity(); ++i)
+      if (INetEntity* e = s->GetEntities().GetAt(i)) ids.push_back(e->GetId());
+  };
+  walk(sector);
+  for (unsigned i = 0; i < CMapSector::NEIGHBOURS; ++i) walk(sector->GetNeighbour(i));
+  return ids;
+}
+
+// The list a tick leaves, computed the way the Part states it from the list before: entries
+// of entities gone or out of view dropped, order kept; then, when the count differs, every
+// missing entity of the nine sectors appended in the order above.
+std::vector<uint32_t> ExpectedVisible(CGameWorld& world, const CNetServerEntity& player,
+                                      const std::vector<uint32_t>& before) {
+  CMapSector* sector = player.GetSector();
+  if (sector == nullptr) return before;
+  if (before.empty()) return NineSectorOrder(sector);
+  std::vector<uint32_t> kept;
+  for (uint32_t id : before) {
+    CGameEntity* entity = world.GetRegistry().Find(id);
+    INetEntity* part = entity != nullptr ? entity->GetNet() : nullptr;
+    if (part != nullptr && sector->IsNear(part)) kept.push_back(id);
+  }
+  if (sector->GetNearbyCount() == kept.size()) return kept;
+  const std::set<uint32_t> listed(kept.begin(), kept.end());
+  for (uint32_t id : NineSectorOrder(sector))
+    if (listed.count(id) == 0) kept.push_back(id);
+  return kept;
+}
+
+std::vector<uint32_t> VisibleIds(const CNetServerEntity& player) {
+  std::vector<uint32_t> ids;
+  for (size_t i = 0; i < player.GetVisibleCount(); ++i) ids.push_back(player.GetVisible(i)->m_Id);
+  return ids;
+}
+
+// Entities come, go and cross sectors every tick; players change sectors now and then; a burst
+// outgrows a sector's join log; the grid is replaced and everything joins the new one. After
+// every tick each player's list is what a full look at the nine sectors would have made it.
+TEST_F(ReplicationTest, TheListGainsWhatAFullLookWouldFindInTheSameOrder) {
+  World().GetMap().Create(400, 400);  // 4 x 4 sectors
+  const float sector = 100.0f * CGameMap::SECTOR_LOOKUP_FACTOR;
+  std::mt19937 random(20240517u);
+  const auto anywhere = [&] {
+    std::uniform_real_distribution<float> at(0.0f, 4.0f * sector - 1.0f);
+    return stPosition{at(random), at(random)};
+  };
+  const auto near = [&](const stPosition& p) {
+    std::uniform_real_distribution<float> step(-3000.0f, 3000.0f);
+    return stPosition{std::clamp(p.x + step(random), 0.0f, 4.0f * sector - 1.0f),
+                      std::clamp(p.y + step(random), 0.0f, 4.0f * sector - 1.0f)};
+  };
+  const stPosition seats[] = {{100.0f, 100.0f}, {1.5f * sector, 1.5f * sector}, {3.5f * sector, 0.5f * sector},
+                              {2.5f * sector, 3.5f * sector}};
+  std::vector<TEntityPlayer<Server>*> players;
+  for (uint32_t i = 0; i < 4; ++i) players.push_back(AddPlayer(i + 1, seats[i]));
+  std::vector<CProbe*> probes;
+  for (int i = 0; i < 200; ++i) probes.push_back(new CProbe(&World(), anywhere()));
+  std::vector<CProbe*> burst;
+
+  size_t appended = 0, lookedAll = 0;
+  for (int tick = 0; tick < 300; ++tick) {
+    std::uniform_int_distribution<int> few(0, 8);
+    for (int n = few(random); n > 0; --n) probes.push_back(new CProbe(&World(), anywhere()));
+    for (int n = few(random); n > 0 && !probes.empty(); --n) {
+      const size_t at = std::uniform_int_distribution<size_t>(0, probes.size() - 1)(random);
+      delete probes[at];
+      probes.erase(probes.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    for (int n = few(random) + 2; n > 0 && !probes.empty(); --n) {
+      CProbe* probe = probes[std::uniform_int_distribution<size_t>(0, probes.size() - 1)(random)];
+      probe->SetPosition(n % 2 == 0 ? near(probe->m_Position) : anywhere());
+    }
+    if (tick % 25 == 12) {
+      TEntityPlayer<Server>* player = players[static_cast<size_t>(tick / 25) % players.size()];
+      player->SetPosition(tick % 50 == 12 ? anywhere() : near(player->m_Position));
+    }
+    if (tick == 100)
+      for (int i = 0; i < 2 * static_cast<int>(CMapSector::JOIN_LOG_KEEP) + 100; ++i)
+        burst.push_back(new CProbe(&World(), near(seats[1])));
+    if (tick == 103) {
+      for (CProbe* probe : burst) delete probe;
+      burst.clear();
+    }
+    if (tick == 200) {
+      // A new grid: every entity is in no sector until it is placed again.
+      World().GetMap().Create(400, 400);
+      for (CProbe* probe : probes) probe->SetPosition(probe->m_Position);
+      for (TEntityPlayer<Server>* player : players) player->SetPosition(player->m_Position);
+    }
+    std::vector<std::vector<uint32_t>> expected;
+    for (TEntityPlayer<Server>* player : players) {
+      const std::vector<uint32_t> before = VisibleIds(*player);
+      expected.push_back(ExpectedVisible(World(), *player, before));
+      appended += expected.back().size() > before.size() ? 1 : 0;
+      lookedAll += player->GetSector() != nullptr && player->GetSector()->GetNearbyCount() == expected.back().size();
+    }
+    m_Net->Clear();
+    Tick();
+    for (size_t i = 0; i < players.size(); ++i)
+      ASSERT_EQ(VisibleIds(*players[i]), expected[i]) << "player " << i << " after tick " << tick;
+  }
+  // The script exercised the search: lists grew in most ticks, and every look found everything.
+  EXPECT_GT(appended, 400u);
+  EXPECT_EQ(lookedAll, 4u * 300u);
+}
+
+TEST_F(ReplicationTest, AnEntryRemovedByHandIsListedAndIntroducedAgain) {
+  TEntityPlayer<Server>* ship = AddPlayer(1);
+  auto* probe = new CProbe(&World(), {400.0f, 400.0f});
+  Tick();
+  ASSERT_EQ(ship->GetVisibleCount(), 2u);
+  ASSERT_EQ(ship->GetVisible(1)->m_Id, probe->GetId());
+  ship->RemoveVisible(1);
+  ASSERT_EQ(ship->GetVisibleCount(), 1u);
+  m_Net->Clear();
+  Tick();
+  ASSERT_EQ(ship->GetVisibleCount(), 2u);
+  EXPECT_EQ(ship->GetVisible(1)->m_Id, probe->GetId());
   const auto infos = InfosTo(1);
   ASSERT_EQ(infos.size(), 1u);
   EXPECT_EQ(infos[0].m_EntityId, probe->GetId());
