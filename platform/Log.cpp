@@ -90,11 +90,13 @@ void SetLogOutput(int fd) {
   state.m_Output->Flush();
   delete state.m_Output;
   state.m_Output = new CLogOutput(fd >= 0 ? fd : STDOUT_FILENO);
-  state.m_Limit = CLogRateLimit();
+  state.m_Limit.Reset();
   state.m_Notes.clear();
 }
 
 uint64_t GetLogSuppressed() { return State().m_Limit.GetSuppressed(); }
+
+uint64_t GetLogLines(const char* fragment) { return State().m_Limit.CountLines(fragment); }
 
 uint64_t GetLogDropped() { return State().m_Output->GetDropped(); }
 

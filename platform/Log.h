@@ -25,6 +25,9 @@ void SetLogOutput(int fd);
 // Lines the rate limit held back and lines the output dropped, since the output was set.
 uint64_t GetLogSuppressed();
 uint64_t GetLogDropped();
+// Lines of the sources whose format contains fragment, printed or held back, since the output
+// was set; lines given to a sink are not counted.
+uint64_t GetLogLines(const char* fragment);
 
 // Collects everything printed while it lives; restores standard output afterwards.
 class CLogCapture {

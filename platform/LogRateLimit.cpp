@@ -21,13 +21,28 @@ void CLogRateLimit::Roll(const char* source, stSource& s, uint32_t now, std::vec
   s.m_Suppressed = 0;
 }
 
-bool CLogRateLimit::Admit(const char* source, uint32_t now, std::vector<std::string>& notes) {
+void CLogRateLimit::Reset() {
+  m_Sources.clear();
+  for (stRecent& recent : m_Recent) recent = stRecent();
+  m_Pending = 0;
+  m_TotalSuppressed = 0;
+}
+
+CLogRateLimit::stSource& CLogRateLimit::Find(const char* source, uint32_t now) {
+  // Format strings are at least byte-aligned literals; the low bits say little.
+  stRecent& recent = m_Recent[(reinterpret_cast<uintptr_t>(source) >> 3) % RECENT];
+  if (recent.m_Source == source) return *recent.m_Entry;
   const auto [it, added] = m_Sources.try_emplace(source);
-  stSource& s = it->second;
-  if (added)
-    s.m_WindowStart = now;
-  else
-    Roll(source, s, now, notes);
+  if (added) it->second.m_WindowStart = now;
+  recent.m_Source = source;
+  recent.m_Entry = &it->second;
+  return it->second;
+}
+
+bool CLogRateLimit::Admit(const char* source, uint32_t now, std::vector<std::string>& notes) {
+  stSource& s = Find(source, now);
+  Roll(source, s, now, notes);
+  ++s.m_Total;
   if (s.m_Lines < LINES_PER_WINDOW) {
     ++s.m_Lines;
     return true;
@@ -41,4 +56,11 @@ void CLogRateLimit::TakeNotes(uint32_t now, std::vector<std::string>& notes) {
   if (m_Pending == 0) return;
   for (auto& [source, s] : m_Sources)
     if (s.m_Suppressed > 0) Roll(source, s, now, notes);
+}
+
+uint64_t CLogRateLimit::CountLines(std::string_view fragment) const {
+  uint64_t count = 0;
+  for (const auto& [source, s] : m_Sources)
+    if (std::string_view(source).find(fragment) != std::string_view::npos) count += s.m_Total;
+  return count;
 }

@@ -15,6 +15,8 @@
 // gravity bombs and mines among them), and failures: serialisation (message too large),
 // send errors and peers dropped for a full stream queue.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,6 +53,31 @@ struct stFailures {
   uint64_t m_Dropped = 0;
 };
 
+// The log as a real host has it (rate-limited, never waited for), into /dev/null: a sink
+// would format and search every line inside the timed tick, where a host counts most of them.
+class CHostLog {
+ public:
+  CHostLog() : m_Fd(open("/dev/null", O_WRONLY | O_CLOEXEC)) { SetLogOutput(m_Fd); }
+  ~CHostLog() {
+    SetLogOutput(-1);
+    if (m_Fd >= 0) close(m_Fd);
+  }
+  CHostLog(const CHostLog&) = delete;
+  CHostLog& operator=(const CHostLog&) = delete;
+
+ private:
+  int m_Fd;
+};
+
+// The failure lines printed so far, held back by the rate limit or not.
+stFailures CountFailures() {
+  stFailures failures;
+  failures.m_Serialise = GetLogLines("Unable to send packet");
+  failures.m_Send = GetLogLines("Undefined:") + GetLogLines("Socket error");
+  failures.m_Dropped = GetLogLines("does not read its stream");
+  return failures;
+}
+
 std::string ReadDataFile(const std::string& name) {
   std::ifstream in(std::string(BRAWL_DATA_DIR) + "/" + name, std::ios::binary);
   std::stringstream bytes;
@@ -79,12 +106,8 @@ void RunServerLoad(benchmark::State& state, bool shipped) {
   const int pilots = static_cast<int>(state.range(1));
   const bool firing = state.range(2) != 0;
 
+  CHostLog log;
   stFailures failures;
-  SetLogSink([&failures](const std::string& line) {
-    if (line.find("Unable to send packet") != std::string::npos) ++failures.m_Serialise;
-    if (line.find("Undefined:") != std::string::npos || line.find("Socket error") != std::string::npos) ++failures.m_Send;
-    if (line.find("does not read its stream") != std::string::npos) ++failures.m_Dropped;
-  });
   SetFakeTickCount(1000000);
   {
     CServerTestDir dir;
@@ -142,7 +165,7 @@ void RunServerLoad(benchmark::State& state, bool shipped) {
       AdvanceFakeTickCount(STEP);
     }
     for (auto& bot : bots) bot->ResetStats();
-    failures = stFailures();
+    const stFailures before = CountFailures();
 
     std::vector<double> samples;
     // What the world holds, counted outside the timed tick.
@@ -166,6 +189,11 @@ void RunServerLoad(benchmark::State& state, bool shipped) {
       AdvanceFakeTickCount(STEP);
     }
     step();
+
+    failures = CountFailures();
+    failures.m_Serialise -= before.m_Serialise;
+    failures.m_Send -= before.m_Send;
+    failures.m_Dropped -= before.m_Dropped;
 
     std::sort(samples.begin(), samples.end());
     const auto percentile = [&](double p) {
@@ -197,7 +225,6 @@ void RunServerLoad(benchmark::State& state, bool shipped) {
     g_pServerApp = nullptr;
   }
   UseRealTickCount();
-  SetLogSink(nullptr);
 }
 
 void ServerLoad(benchmark::State& state) { RunServerLoad(state, true); }

@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/LogRateLimit.h"
 
 namespace {
 
@@ -77,6 +80,44 @@ TEST_F(LogOutputTest, EachSourcePrintsABoundedNumberOfLinesPerWindow) {
   // And prints again.
   LogPrint("Flood %d\n", 1000);
   EXPECT_EQ(Read(), "Flood 1000\n");
+}
+
+// Sources whose formats lie close together share the limiter's table of recent sources; each
+// still has its own limit and count.
+TEST_F(LogOutputTest, SourcesSharingTheRecentTableKeepTheirOwnLimitsAndCounts) {
+  constexpr int SOURCES = 200;
+  static char formats[SOURCES][16];
+  for (int i = 0; i < SOURCES; ++i) std::snprintf(formats[i], sizeof(formats[i]), "S%03d %%d\n", i);
+  const auto linesOf = [](int source) { return 20 + (source % 3) * 60; };  // 20, 80 or 140
+  std::string text;
+  for (int round = 0; round < 140; ++round) {
+    for (int i = 0; i < SOURCES; ++i)
+      if (round < linesOf(i)) LogPrint(formats[i], round);
+    text += Read();
+  }
+  uint64_t suppressed = 0;
+  for (int i = 0; i < SOURCES; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof(name), "S%03d ", i);
+    const int lines = linesOf(i);
+    EXPECT_EQ(CountOf(text, name), static_cast<size_t>(std::min(lines, 100))) << name;
+    EXPECT_EQ(GetLogLines(name), static_cast<uint64_t>(lines)) << name;
+    suppressed += static_cast<uint64_t>(std::max(lines - 100, 0));
+  }
+  EXPECT_EQ(GetLogSuppressed(), suppressed);
+  // Two sources of the same text count together; a fragment nobody printed counts nothing.
+  char copy[16];
+  std::snprintf(copy, sizeof(copy), "%s", formats[0]);
+  LogPrint(copy, 0);
+  EXPECT_EQ(GetLogLines("S000 "), 21u);
+  EXPECT_EQ(GetLogLines("S000 %d"), 21u);
+  EXPECT_EQ(GetLogLines("never printed"), 0u);
+  AdvanceFakeTickCount(CLogRateLimit::WINDOW_MS);
+  LogFlush();
+  EXPECT_EQ(CountOf(Read(), "Suppressed 40 more lines like: S"), static_cast<size_t>(SOURCES / 3)) << "one note per source";
+  // A new output starts the counts again.
+  SetLogOutput(m_Pipe[1]);
+  EXPECT_EQ(GetLogLines("S000 "), 0u);
 }
 
 TEST_F(LogOutputTest, ANoteComesWithTheSourcesNextLineWhenNoFlushRuns) {
