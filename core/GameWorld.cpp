@@ -10,11 +10,17 @@
 // during a pass land in free slots and are visited when their slot comes later; entities
 // deleted during a pass leave a free slot behind.
 
+namespace {
+uint64_t g_NetSteps = 0;
+}
+
 void CGameWorld::Update() {
   ++m_UpdateCount;
+  m_NetStep = ++g_NetSteps;
   for (size_t i = 0; i < m_NetEntities.GetCapacity(); ++i) {
     if (INetEntity* e = m_NetEntities.GetAt(i)) e->UpdateNet();
   }
+  m_NetStep = 0;
   for (size_t i = 0; i < m_MotionList.GetCapacity(); ++i) {
     if (IMotion* e = m_MotionList.GetAt(i)) e->Move(1.0f);
   }

@@ -32,11 +32,13 @@ void CMapSector::RemoveEntity(INetEntity* entity) {
   }
 }
 
-bool CMapSector::IsNear(const INetEntity* entity) const {
-  if (entity == nullptr || entity->m_Sector == nullptr) return false;
-  if (entity->m_Sector == this) return true;
+bool CMapSector::IsNear(const INetEntity* entity) const { return entity != nullptr && IsNearSector(entity->m_Sector); }
+
+bool CMapSector::IsNearSector(const CMapSector* sector) const {
+  if (sector == nullptr) return false;
+  if (sector == this) return true;
   for (const CMapSector* n : m_Neighbours) {
-    if (n != nullptr && n == entity->m_Sector) return true;
+    if (n == sector) return true;
   }
   return false;
 }

@@ -41,6 +41,8 @@ class CMapSector {
   CMapSector* GetNeighbour(unsigned i) const { return i < NEIGHBOURS ? m_Neighbours[i] : nullptr; }
   // True when the entity's sector is this one or a neighbour; false for null.
   bool IsNear(const INetEntity* entity) const;
+  // This sector or one of its neighbours; false for null.
+  bool IsNearSector(const CMapSector* sector) const;
 
   TEntityPool<INetEntity>& GetEntities() { return m_Entities; }
   const TEntityPool<INetEntity>& GetEntities() const { return m_Entities; }

@@ -242,15 +242,37 @@ class TNetServerFrame : public TNetMessage<T> {
   template <class TEntry>
   static int32_t Write(uint8_t* out, size_t capacity, const TEntry* entries, size_t count, uint32_t stamp,
                        size_t* taken) {
-    size_t block = 0;
-    const size_t n = Fit(entries, count, capacity, &block);
+    // One pass, as Fit decides: the flag bytes go before the records but their number is known
+    // only at the end, so the records are gathered aside. Every record is written whole (id,
+    // x, y, heading) and the cursor moves by its size, the next one overwriting what is unused.
+    uint8_t flags[(MAX_ENTRIES + 3) / 4] = {};
+    uint8_t records[MAX_ENTRIES * 16];
+    size_t n = 0;
+    size_t size = 0;
+    while (n < count && n < MAX_ENTRIES) {
+      const stNetFrameEntry& e = entries[n];
+      const unsigned changed = e.m_Changed & (stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE);
+      const size_t record = RecordSize(static_cast<uint8_t>(changed));
+      if (n > 0 && OVERHEAD + (n + 1 + 3) / 4 + size + record > capacity) break;
+      uint8_t* at = records + size;
+      NetWriteU32(at, e.m_Id);
+      NetWriteF32(at + 4, e.m_Position.x);
+      NetWriteF32(at + 8, e.m_Position.y);
+      NetWriteF32(at + 4 + 8 * (changed & stNetFrameEntry::POSITION), e.m_Angle);
+      flags[n / 4] = static_cast<uint8_t>(flags[n / 4] | changed << (2 * (n % 4)));
+      size += record;
+      ++n;
+    }
     *taken = n;
+    const size_t flagBytes = (n + 3) / 4;
+    const size_t block = flagBytes + size;
     const size_t total = OVERHEAD + block;
     if (out == nullptr || total > capacity) return 0;
     NetWriteU16(out, NETMSG_SERVER_FRAME);
     out[2] = static_cast<uint8_t>(n);
     NetWriteU16(out + 3, static_cast<uint16_t>(block));
-    WriteBlock(out + 5, entries, n);
+    std::memcpy(out + 5, flags, flagBytes);
+    std::memcpy(out + 5 + flagBytes, records, size);
     NetWriteU32(out + 5 + block, stamp);
     return static_cast<int32_t>(total);
   }

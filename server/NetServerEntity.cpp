@@ -17,14 +17,6 @@ namespace {
 
 uint16_t ClampToU16(int32_t value) { return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, 65535)); }
 
-// What replication compares next tick; the change and "new" bytes stay.
-void Capture(CNetServerEntity::stVisible& snapshot, const CEntityInfo& entity) {
-  snapshot.m_Position = entity.m_Position;
-  snapshot.m_Angle = entity.m_Angle;
-  snapshot.m_Energy = entity.m_Energy;
-  snapshot.m_Armor = entity.m_Armor;
-}
-
 // The registry slot of an id: its low half.
 size_t SlotOf(uint32_t id) { return id & 0xFFFFu; }
 
@@ -32,7 +24,10 @@ size_t SlotOf(uint32_t id) { return id & 0xFFFFu; }
 
 CNetServerEntity::CNetServerEntity(CGameWorld* world) : CGameEntity(world), INetEntity(world) {}
 
-CNetServerEntity::~CNetServerEntity() { SendDeath(); }
+CNetServerEntity::~CNetServerEntity() {
+  SendDeath();
+  GetNetViewTable().Forget(GetId(), this);
+}
 
 void CNetServerEntity::UpdateNet() {
   if (m_Type != ET_PLAYER || m_World == nullptr) return;
@@ -88,50 +83,74 @@ void CNetServerEntity::SendEvents(CPlayerShipBase& ship) {
 
 void CNetServerEntity::RefreshVisible(CPlayerShipBase& ship, size_t first) {
   CNetLib* net = GetServerNetLib();
-  CEntityRegistry& registry = m_World->GetRegistry();
+  CNetViewTable& views = GetNetViewTable();
+  // The reference encoding reads every entity itself: the table's rows are checked against it.
+  const CNetViewTable* table = !NetUsesReferenceEncoding() && views.Take(*m_World) ? &views : nullptr;
   const uint32_t ownId = GetId();
   // Compacts in place: a dropped entry never makes the walk skip the one after it. Sending
   // leaves the list alone, so its extent holds for the walk.
   stVisible* entries = m_Visible.data();
   const size_t count = m_Visible.size();
   size_t kept = first;
+  CNetViewTable::stRow local;
   for (size_t i = first; i < count; ++i) {
     stVisible& snapshot = entries[i];
-    // The pointers the entry keeps are the entity's own while the registry still holds it.
-    INetEntity* part = snapshot.m_Part;
-    if (registry.Find(snapshot.m_Id) != snapshot.m_Entity || part == nullptr ||
-        (part->m_Sector != m_Sector && !m_Sector->IsNear(part))) {
+    const CNetViewTable::stRow* view = table != nullptr ? table->Find(snapshot.m_Id, snapshot.m_Entity) : nullptr;
+    if (view == nullptr) view = LookUp(snapshot, local);
+    if (view == nullptr || (view->m_Sector != m_Sector && !m_Sector->IsNearSector(view->m_Sector))) {
       // The client drops an entity it has not heard of for a while; it is not told.
       UnmarkListed(snapshot.m_Id);
       continue;
     }
-    const CEntityInfo& entity = *snapshot.m_Info;
     if (snapshot.m_NetNew != 0) {
-      snapshot.m_Position = entity.m_Position;
-      snapshot.m_Angle = entity.m_Angle;
+      snapshot.m_Position = view->m_Position;
+      snapshot.m_Angle = view->m_Angle;
       snapshot.m_Changed = stNetFrameEntry::POSITION | stNetFrameEntry::ANGLE;
-      if (net != nullptr) SendInfo(*net, ship, *snapshot.m_Entity, *part);
+      if (net != nullptr) SendInfo(*net, ship, *view->m_Entity, *view->m_Entity->GetNet());
       snapshot.m_NetNew = 0;
     } else {
-      if (snapshot.m_Id == ownId && (entity.m_Energy != snapshot.m_Energy || entity.m_Armor != snapshot.m_Armor) &&
-          net != nullptr) {
-        TNetEnergyUpdate<CNetMsgNone> update;
-        update.m_Energy = ClampToU16(entity.m_Energy);
-        update.m_Armor = ClampToU16(entity.m_Armor);
-        update.SetPeerId(ship.GetClientId());
-        net->Send(&update);
+      if (snapshot.m_Id == ownId) {
+        const CEntityInfo& own = *view->m_Entity;
+        if ((own.m_Energy != m_OwnEnergy || own.m_Armor != m_OwnArmor) && net != nullptr) {
+          TNetEnergyUpdate<CNetMsgNone> update;
+          update.m_Energy = ClampToU16(own.m_Energy);
+          update.m_Armor = ClampToU16(own.m_Armor);
+          update.SetPeerId(ship.GetClientId());
+          net->Send(&update);
+        }
+        CaptureOwn(*view->m_Entity);
       }
       uint8_t changed = 0;
-      if (entity.m_Position.x != snapshot.m_Position.x || entity.m_Position.y != snapshot.m_Position.y)
+      if (view->m_Position.x != snapshot.m_Position.x || view->m_Position.y != snapshot.m_Position.y)
         changed |= stNetFrameEntry::POSITION;
-      if (entity.m_Angle != snapshot.m_Angle) changed |= stNetFrameEntry::ANGLE;
-      Capture(snapshot, entity);
+      if (view->m_Angle != snapshot.m_Angle) changed |= stNetFrameEntry::ANGLE;
+      snapshot.m_Position = view->m_Position;
+      snapshot.m_Angle = view->m_Angle;
       snapshot.m_Changed = changed;
     }
     if (kept != i) entries[kept] = snapshot;
     ++kept;
   }
   m_Visible.resize(kept);
+}
+
+const CNetViewTable::stRow* CNetServerEntity::LookUp(const stVisible& entry, CNetViewTable::stRow& local) const {
+  // The entity pointer is the entity's own while the registry still holds it.
+  CGameEntity* entity = m_World->GetRegistry().Find(entry.m_Id);
+  if (entity == nullptr || entity != entry.m_Entity) return nullptr;
+  const INetEntity* part = entity->GetNet();
+  if (part == nullptr) return nullptr;
+  local.m_Id = entry.m_Id;
+  local.m_Angle = entity->m_Angle;
+  local.m_Position = entity->m_Position;
+  local.m_Entity = entity;
+  local.m_Sector = part->m_Sector;
+  return &local;
+}
+
+void CNetServerEntity::CaptureOwn(const CGameEntity& entity) {
+  m_OwnEnergy = entity.m_Energy;
+  m_OwnArmor = entity.m_Armor;
 }
 
 void CNetServerEntity::SendInfo(CNetLib& net, CPlayerShipBase& ship, CGameEntity& entity, INetEntity& part) {
@@ -252,11 +271,11 @@ void CNetServerEntity::AddVisible(CGameEntity* entity) {
   stVisible snapshot;
   snapshot.m_Id = entity->GetId();
   snapshot.m_Entity = entity;
-  snapshot.m_Part = entity->GetNet();
-  snapshot.m_Info = entity;
-  Capture(snapshot, *entity);
+  snapshot.m_Position = entity->m_Position;
+  snapshot.m_Angle = entity->m_Angle;
   snapshot.m_Changed = 0;
   snapshot.m_NetNew = 1;
+  if (snapshot.m_Id == GetId()) CaptureOwn(*entity);
   MarkListed(snapshot.m_Id);
   m_Visible.push_back(snapshot);
 }

@@ -6,6 +6,7 @@
 #include "core/NetEntity.h"
 #include "core/Position.h"
 #include "net/NetMessages.h"
+#include "server/NetViewTable.h"
 
 class CNetLib;
 class CMapSector;
@@ -33,15 +34,11 @@ class CNetServerEntity : public INetEntity {
  public:
   // Id, changed bits (bit 0 position, bit 1 heading changed since the last tick), position and
   // heading: the frame record of the entry.
-  // The entity's parts are kept beside its id, valid while the registry finds the same
-  // entity under the id.
+  // The entity is kept beside its id, valid while the registry finds the same entity under the
+  // id. Small, as every player walks its whole list every tick.
   struct stVisible : stNetFrameEntry {
-    int32_t m_Energy = 0;
-    int32_t m_Armor = 0;
     uint8_t m_NetNew = 0;  // entity information still to be sent
     CGameEntity* m_Entity = nullptr;
-    INetEntity* m_Part = nullptr;  // null: the entity has no network part
-    const CEntityInfo* m_Info = nullptr;
   };
 
   // Largest datagram a server frame may take; a frame that would not fit is split into
@@ -75,6 +72,13 @@ class CNetServerEntity : public INetEntity {
   // Introduces new entries, refreshes known ones and drops those gone or out of view, from
   // entry first on.
   void RefreshVisible(CPlayerShipBase& ship, size_t first);
+  // What the walk reads of the entry's entity where the view table has no row for it (reference
+  // encoding, outside a world's network walk, an entity the table does not hold): the
+  // registry's and the entity's own values, copied into local. Null when the registry no longer
+  // finds the entity or it has no network part.
+  const CNetViewTable::stRow* LookUp(const stVisible& entry, CNetViewTable::stRow& local) const;
+  // The player's energy and armor as its client was last told, taken with its own entry.
+  void CaptureOwn(const CGameEntity& entity);
   void SendInfo(CNetLib& net, CPlayerShipBase& ship, CGameEntity& entity, INetEntity& part);
   // This entity's information with the own flag 0, encoded at most once per world update.
   // Empty when it does not fit a message.
@@ -92,6 +96,8 @@ class CNetServerEntity : public INetEntity {
   void UnmarkListed(uint32_t id);
 
   std::vector<stVisible> m_Visible;
+  int32_t m_OwnEnergy = 0;
+  int32_t m_OwnArmor = 0;
   // Indexed by the id's low half (its registry slot): the listed id there, 0 for none.
   std::vector<uint32_t> m_ListedIds;
   bool m_ListedZero = false;
