@@ -207,6 +207,71 @@ TEST_F(ReplicationTest, AnEntityTakingTheSlotOfOneGoneIsListedAndIntroducedAsNew
   EXPECT_EQ(FramesTo(1)[0].m_Count, 2);
 }
 
+// Between two players' walks of one tick, a network part deletes an entity both list and
+// creates one in its place (the same registry slot, likely the same memory): the second player
+// is told what reading the registry and the entity would tell it, in the same bytes.
+TEST_F(ReplicationTest, WhatGoesOrComesDuringTheNetworkWalkIsSeenAsTheEntityItselfSays) {
+  // Walks after the first player's and before the second's; in no sector, so listed by none.
+  class CMeddler : public CNetServerEntity {
+   public:
+    explicit CMeddler(CGameWorld* world) : CGameEntity(world), CNetServerEntity(world) { m_Type = ET_BULLET; }
+    void UpdateNet() override {
+      if (!m_Armed) return;
+      m_Armed = false;
+      delete m_Victim;
+      m_Victim = nullptr;
+      m_Born = new CProbe(m_World, {220.0f, 200.0f});
+    }
+    bool m_Armed = false;
+    CProbe* m_Victim = nullptr;
+    CProbe* m_Born = nullptr;
+  };
+  const auto play = [this](bool reference) {
+    NetUseReferenceEncoding(reference);
+    TEntityPlayer<Server>* first = AddPlayer(1);
+    auto* meddler = new CMeddler(&World());
+    TEntityPlayer<Server>* second = AddPlayer(2, {160.0f, 150.0f});
+    meddler->m_Victim = new CProbe(&World(), {200.0f, 200.0f});
+    const uint32_t victimId = meddler->m_Victim->GetId();
+    Tick();
+    ASSERT_EQ(second->GetVisibleCount(), 3u);
+    m_Net->m_Sent.clear();
+    meddler->m_Victim->m_Position.x = 210.0f;
+    // The victim goes in this tick, its successor comes.
+    meddler->m_Armed = true;
+    Tick();
+    ASSERT_EQ(meddler->m_Victim, nullptr);
+    ASSERT_NE(meddler->m_Born, nullptr);
+    EXPECT_EQ(meddler->m_Born->GetId() & 0xFFFFu, victimId & 0xFFFFu);
+    std::vector<uint32_t> ids;
+    for (size_t i = 0; i < second->GetVisibleCount(); ++i) ids.push_back(second->GetVisible(i)->m_Id);
+    EXPECT_EQ(ids, (std::vector<uint32_t>{first->GetId(), second->GetId(), meddler->m_Born->GetId()}));
+    const auto infos = InfosTo(2);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].m_EntityId, meddler->m_Born->GetId());
+    // The first player walked before either happened: the victim moved, nothing is new.
+    const auto frames = FramesTo(1);
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(frames[0].m_Count, 3);
+    EXPECT_EQ(frames[0].m_Entries[2].m_Id, victimId);
+    EXPECT_EQ(frames[0].m_Entries[2].m_Changed, stNetFrameEntry::POSITION);
+    EXPECT_TRUE(InfosTo(1).empty());
+  };
+  play(false);
+  const std::vector<stSent> fast = std::move(m_Net->m_Sent);
+  ServerFixture::TearDown();
+  ServerFixture::SetUp();
+  ASSERT_TRUE(StartServer());
+  play(true);
+  NetUseReferenceEncoding(false);
+  const std::vector<stSent>& reference = m_Net->m_Sent;
+  ASSERT_EQ(fast.size(), reference.size());
+  for (size_t i = 0; i < fast.size(); ++i) {
+    EXPECT_EQ(fast[i].m_PeerId, reference[i].m_PeerId) << "message " << i;
+    EXPECT_EQ(fast[i].m_Bytes, reference[i].m_Bytes) << "message " << i;
+  }
+}
+
 TEST_F(ReplicationTest, LeavingTheNineSectorsDropsSilentlyAndComingBackIntroducesAgain) {
   m_App.reset();
   g_pServerApp = nullptr;
