@@ -29,6 +29,19 @@ std::string CutName(const char* name, uint16_t count) {
   return std::string(name, length < MAX_NAME_LENGTH ? length : MAX_NAME_LENGTH);
 }
 
+// The ship created for the connection; null for id 0 or none. A server's network parts carry
+// no net id, so the client id alone finds it, without the two virtual calls per player of the
+// world's lookup (this runs for every input message).
+CPlayerShipBase* FindShipOf(CGameWorld& world, uint32_t clientId) {
+  if (clientId == 0) return nullptr;
+  TEntityPool<CPlayerShipBase>& players = world.GetPlayers();
+  for (size_t i = 0; i < players.GetCapacity(); ++i) {
+    CPlayerShipBase* player = players.GetAt(i);
+    if (player != nullptr && player->GetClientId() == clientId) return player;
+  }
+  return nullptr;
+}
+
 void SendAuth(CNetLibServer* net, uint32_t clientId, uint8_t result, uint32_t shipId, const char* map) {
   if (net == nullptr) return;
   TNetAuth<CNetMsgNone> auth;
@@ -41,7 +54,7 @@ void SendAuth(CNetLibServer* net, uint32_t clientId, uint8_t result, uint32_t sh
 void RemoveShipOf(uint32_t clientId) {
   CGameWorld* world = GetServerWorld();
   if (world == nullptr) return;
-  if (CPlayerShipBase* ship = world->FindPlayer(clientId)) ship->MarkForRemoval();
+  if (CPlayerShipBase* ship = FindShipOf(*world, clientId)) ship->MarkForRemoval();
 }
 
 }  // namespace
@@ -81,7 +94,7 @@ void CNetLogin::Process() {
     return;
   }
   const std::string map(server->m_Params.map, strnlen(server->m_Params.map, sizeof(server->m_Params.map)));
-  if (CPlayerShipBase* existing = world->FindPlayer(clientId)) {
+  if (CPlayerShipBase* existing = FindShipOf(*world, clientId)) {
     // One ship per connection: a repeated login is told about the ship it already has.
     if (peer->m_Violations.Note(eNetViolation::RepeatedLogin))
       LogPrint("Repeated login of client %u: it keeps its ship\n", clientId);
@@ -115,7 +128,7 @@ void CNetReqEntity::Process() {
   if (world == nullptr || net == nullptr) return;
   CGameEntity* entity = world->GetRegistry().Find(m_EntityId);
   if (entity == nullptr || entity->GetNet() == nullptr) return;
-  CPlayerShipBase* requester = world->FindPlayer(GetPeerId());
+  CPlayerShipBase* requester = FindShipOf(*world, GetPeerId());
   TNetEntityInfo<CNetMsgNone> info;
   info.Set(*entity);
   info.m_Own = requester != nullptr && requester->GetId() == entity->GetId() ? 1 : 0;
@@ -126,7 +139,7 @@ void CNetReqEntity::Process() {
 void CNetClientInput::Process() {
   CGameWorld* world = GetServerWorld();
   if (world == nullptr) return;
-  if (CPlayerShipBase* ship = world->FindPlayer(GetPeerId())) ship->SetKeys(*this);
+  if (CPlayerShipBase* ship = FindShipOf(*world, GetPeerId())) ship->SetKeys(*this);
 }
 
 void CNetScoreInfo::Process() {
