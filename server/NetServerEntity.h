@@ -23,10 +23,11 @@ class CPlayerShipBase;
 // client was last told. Beside it, the listed id per registry slot keeps the "not listed yet"
 // search linear per tick without hashing. A steady tick allocates nothing per entity.
 //
-// What is the same for every player is encoded once per world update: an entity's information
-// (each player's copy differs only in the own flag, patched per send) and a death message.
-// Frames are written straight from the visible list. Under reference encoding every message is
-// built and serialised per player by the field codec instead, with the same bytes.
+// What is the same for every player is read or encoded once per world update: what the walk
+// compares (the view table), an entity's information (each player's copy differs only in the
+// own flag, patched per send) and a death message. Frames are written straight from the
+// visible list. Under reference encoding every entity is read through the registry, and every
+// message built and serialised per player by the field codec instead, with the same bytes.
 //
 // In the server library every network part is a CNetServerEntity: the Server side is the only
 // one compiled into it.
