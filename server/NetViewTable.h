@@ -14,8 +14,9 @@ class CMapSector;
 // per entry instead of the registry and the entity itself.
 //
 // Rows are valid only within the walk they were taken in (nothing moves meanwhile); an entity
-// deleted during it loses its row. A lookup that misses says nothing: the caller asks the
-// registry and the entity.
+// deleted during it loses its row (every server network part is a CNetServerEntity, whose
+// destructor sees to it). A lookup that misses says nothing: the caller asks the registry and
+// the entity, as the reference encoding always does.
 class CNetViewTable {
  public:
   struct stRow {
