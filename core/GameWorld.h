@@ -36,8 +36,8 @@ class CGameWorld {
   // Updates run so far: what is derived from entities once per update keys on it.
   uint32_t GetUpdateCount() const { return m_UpdateCount; }
   // While Update walks the network parts: the number of that walk, unique among every world's
-  // walks (so what is derived within one walk keys on it); 0 otherwise. Nothing moves, turns,
-  // changes sector or is created during the walk.
+  // walks (so what is derived within one walk keys on it); 0 otherwise. Nothing moves, turns or
+  // changes sector during the walk.
   uint64_t GetNetStep() const { return m_NetStep; }
 
   uint16_t GetWidth() const { return m_Map.GetWidth(); }
