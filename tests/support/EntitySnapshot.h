@@ -21,6 +21,7 @@ struct stEntityState {
   uint32_t m_Id, m_Type;
   uint32_t m_X, m_Y, m_Vx, m_Vy, m_Angle;
   int32_t m_Armor, m_Energy;
+  uint32_t m_LastAttacker;
   bool m_Removed, m_Dead;
   std::vector<uint32_t> m_Contacts;
   std::vector<stEventState> m_Events;  // a player's, newest first
@@ -43,6 +44,7 @@ inline std::vector<stEntityState> SnapshotEntities(CGameWorld& world) {
                     std::bit_cast<uint32_t>(e->m_Angle),
                     e->GetArmor(),
                     e->GetEnergy(),
+                    e->GetLastAttacker(),
                     e->IsMarkedForRemoval(),
                     e->IsDead(),
                     {},
