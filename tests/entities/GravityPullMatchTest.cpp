@@ -107,15 +107,8 @@ TEST_F(GravityPullMatch, EveryEntityAndCreditAsTheReferenceWalk) {
   constexpr int kTicks = 400;
   const stRun reference = Play(true, kTicks);
   const stRun walk = Play(false, kTicks);
-  ASSERT_EQ(reference.m_Ticks.size(), walk.m_Ticks.size());
-  for (size_t t = 0; t < reference.m_Ticks.size(); ++t) {
-    const TickState& a = reference.m_Ticks[t];
-    const TickState& b = walk.m_Ticks[t];
-    ASSERT_EQ(a.size(), b.size()) << "tick " << t;
-    for (size_t i = 0; i < a.size(); ++i) {
-      ASSERT_EQ(a[i], b[i]) << "tick " << t << ", entity " << a[i].m_Id << " of type " << a[i].m_Type;
-    }
-  }
+  ExpectSameTicks(reference.m_Ticks, walk.m_Ticks);
+  if (HasFatalFailure()) return;
   // Bombs held credits and handed them on as they came nearer or went.
   EXPECT_GT(reference.m_CreditedToBombs, 1000u);
   EXPECT_GT(reference.m_CreditChanges, 20u);
