@@ -211,6 +211,11 @@ bool CCollisionNormal::TouchesWall(const stWallSegment& wall, const stPosition& 
 
 bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall, const stReach& bound) {
   if (!TouchesWall(wall, m_Position, m_Radius)) return false;
+  AnswerWall(wall, mapWall, bound);
+  return true;
+}
+
+void CCollisionNormal::AnswerWall(const stWallSegment& wall, bool mapWall, const stReach& bound) {
   const CVector d(wall.x2 - wall.x1, wall.y2 - wall.y1);
   const CVector q(m_Position.x - wall.x1, m_Position.y - wall.y1);
 
@@ -218,7 +223,7 @@ bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall, cons
   if (mapWall) OnBlocked();
   // An obstacle's side along the arena edge opens out of the arena: on the edge's own line its
   // answer would be the opposite of the edge's and throw the entity out. The edge answers it.
-  if (mapWall && OpensOutOfTheArena(wall)) return true;
+  if (mapWall && OpensOutOfTheArena(wall)) return;
 
   if (CVector::Cross(d, q) >= 0.0f) {
     StepBack(wall, d);
@@ -238,7 +243,6 @@ bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall, cons
   bounce *= speed + mLen;
   m_Velocity.Clear();
   m_Velocity += bounce;
-  return true;
 }
 
 // The centre has crossed the wall's line: step back a tick (p0 to p1, a = p0 - p1), then move

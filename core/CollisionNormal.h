@@ -57,8 +57,10 @@ class CCollisionNormal : public ICollision {
     float m_Distance;
   };
 
-  // True when the wall touched the entity (and was answered).
+  // True when the wall touched the entity (and was answered). Most walls tested do not touch:
+  // the answer is a call of its own, so the test costs no more than itself.
   bool ResolveWall(const stWallSegment& wall, bool mapWall, const stReach& bound);
+  void AnswerWall(const stWallSegment& wall, bool mapWall, const stReach& bound);
   void StepBack(const stWallSegment& wall, const CVector& d);
   void KeepWithin(const stReach& bound);
   // A player ship touching a wall hears of it through its own event queue.
