@@ -52,10 +52,6 @@ bool ICollision::IsIndexed(uint32_t id) const {
   }
 }
 
-bool ICollision::HasContact(uint32_t id) const {
-  const auto begin = m_Contacts.begin();
-  const auto end = m_Contacts.end();
-  // Not indexed (short, or changed around the index): the search over all.
-  if (id == 0 || m_Indexed == 0 || m_Indexed > m_Contacts.size()) return std::find(begin, end, id) != end;
-  return IsIndexed(id) || std::find(begin + static_cast<std::ptrdiff_t>(m_Indexed), end, id) != end;
+bool ICollision::HasIndexedContact(uint32_t id) const {
+  return IsIndexed(id) || std::find(m_Contacts.begin() + static_cast<std::ptrdiff_t>(m_Indexed), m_Contacts.end(), id) != m_Contacts.end();
 }

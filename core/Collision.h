@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -29,7 +30,13 @@ class ICollision : public virtual CGameEntity {
     m_Contacts.clear();
     m_Indexed = 0;
   }
-  bool HasContact(uint32_t id) const;
+  bool HasContact(uint32_t id) const {
+    // Not indexed (short, or changed around the index): the search over all.
+    if (id == 0 || m_Indexed == 0 || m_Indexed > m_Contacts.size()) {
+      return std::find(m_Contacts.begin(), m_Contacts.end(), id) != m_Contacts.end();
+    }
+    return HasIndexedContact(id);
+  }
 
   // Ids handled this tick (an entity lying dead keeps its list until it moves again). Change it
   // through AddContact and ClearContacts: beyond a few entries the lookup goes through an index.
@@ -40,6 +47,7 @@ class ICollision : public virtual CGameEntity {
 
   void IndexContact(uint32_t id);
   bool IsIndexed(uint32_t id) const;
+  bool HasIndexedContact(uint32_t id) const;
 
   // In a crowd every entity touches many others, and a dead ship's list grows by every touch:
   // open addressing over the ids (0 marks an empty slot), at most half full, so a lookup costs

@@ -95,24 +95,13 @@ void CCollisionNormal::CollideNear(CSectorGrid& grid) {
   broad.CountPairTests(tests);
 }
 
-bool CCollisionNormal::Touches(const CGameEntity& other) const {
-  const float reach = other.GetRadius() + GetRadius();
-  return DistanceSq(&other) - reach * reach <= 0.0f;
-}
-
-bool CCollisionNormal::CollideEntity(CGameEntity* other) {
-  if (other == nullptr || other->GetId() == GetId()) return false;
-  return Touches(*other) && HandleContact(other);
-}
-
-bool CCollisionNormal::HandleContact(CGameEntity* other) {
-  if (HasContact(other->GetId())) return false;  // answered from the other side this tick
+void CCollisionNormal::AnswerContact(CGameEntity* other) {
   ICollision* otherCollision = other->GetCollision();
   if (otherCollision != nullptr) otherCollision->AddContact(GetId());
   AddContact(other->GetId());
 
-  if (!OnCollide(other)) return true;
-  if (otherCollision == nullptr || !otherCollision->OnCollide(this)) return true;
+  if (!OnCollide(other)) return;
+  if (otherCollision == nullptr || !otherCollision->OnCollide(this)) return;
 
   // Step both back along their velocities until their circles just touch, and never further
   // than one tick of their travel: nearly equal velocities would need many ticks to part them,
@@ -123,7 +112,7 @@ bool CCollisionNormal::HandleContact(CGameEntity* other) {
   CVector& vB = other->m_Velocity;
   IMotion* motionA = GetMotion();
   IMotion* motionB = other->GetMotion();
-  if (SameVelocity(vA, vB) || (IsZero(vA) && IsZero(vB))) return true;
+  if (SameVelocity(vA, vB) || (IsZero(vA) && IsZero(vB))) return;
   const float back = SeparationTime(*other, motionA != nullptr, motionB != nullptr);
   if (back > 0.0f) {
     if (motionA != nullptr) motionA->Integrate(-back);
@@ -148,7 +137,6 @@ bool CCollisionNormal::HandleContact(CGameEntity* other) {
 
   TakeDamage(other->GetDamage(), other->GetId());
   other->TakeDamage(GetDamage(), GetId());
-  return true;
 }
 
 float CCollisionNormal::SeparationTime(const CGameEntity& other, bool movesA, bool movesB) const {
@@ -223,6 +211,11 @@ bool CCollisionNormal::TouchesWall(const stWallSegment& wall, const stPosition& 
 
 bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall, const stReach& bound) {
   if (!TouchesWall(wall, m_Position, m_Radius)) return false;
+  AnswerWall(wall, mapWall, bound);
+  return true;
+}
+
+void CCollisionNormal::AnswerWall(const stWallSegment& wall, bool mapWall, const stReach& bound) {
   const CVector d(wall.x2 - wall.x1, wall.y2 - wall.y1);
   const CVector q(m_Position.x - wall.x1, m_Position.y - wall.y1);
 
@@ -230,7 +223,7 @@ bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall, cons
   if (mapWall) OnBlocked();
   // An obstacle's side along the arena edge opens out of the arena: on the edge's own line its
   // answer would be the opposite of the edge's and throw the entity out. The edge answers it.
-  if (mapWall && OpensOutOfTheArena(wall)) return true;
+  if (mapWall && OpensOutOfTheArena(wall)) return;
 
   if (CVector::Cross(d, q) >= 0.0f) {
     StepBack(wall, d);
@@ -250,7 +243,6 @@ bool CCollisionNormal::ResolveWall(const stWallSegment& wall, bool mapWall, cons
   bounce *= speed + mLen;
   m_Velocity.Clear();
   m_Velocity += bounce;
-  return true;
 }
 
 // The centre has crossed the wall's line: step back a tick (p0 to p1, a = p0 - p1), then move

@@ -81,9 +81,7 @@ void CEntityInfo::UpdateRadius() { m_Radius = static_cast<float>(std::max(m_Widt
 
 float CEntityInfo::DistanceSq(const CGameEntity* other) const {
   if (other == nullptr) return -1.0f;
-  const float dx = other->m_Position.x - m_Position.x;
-  const float dy = other->m_Position.y - m_Position.y;
-  return dx * dx + dy * dy;
+  return DistanceSqTo(*other);
 }
 
 const char* CEntityInfo::GetShipTypeName() const {

@@ -51,6 +51,11 @@ class CEntityInfo {
   void UpdateRadius();
   // Squared distance between the positions; -1 when other is null.
   float DistanceSq(const CGameEntity* other) const;
+  float DistanceSqTo(const CEntityInfo& other) const {
+    const float dx = other.m_Position.x - m_Position.x;
+    const float dy = other.m_Position.y - m_Position.y;
+    return dx * dx + dy * dy;
+  }
 
   // Over the ship configuration id.
   const char* GetShipTypeName() const;

@@ -2,27 +2,6 @@
 
 #include <cmath>
 
-CVector& CVector::operator+=(const CVector& v) {
-  Assign(m_X + v.m_X, m_Y + v.m_Y);
-  return *this;
-}
-
-CVector& CVector::operator-=(const CVector& v) {
-  Assign(m_X - v.m_X, m_Y - v.m_Y);
-  return *this;
-}
-
-void CVector::Assign(float x, float y) {
-  // A step that is not a number (an infinite pull, a heading that is not a number) is
-  // dropped: a velocity that is not finite would never become one again.
-  if (!std::isfinite(x) || !std::isfinite(y)) return;
-  m_X = x;
-  m_Y = y;
-  CapLength();
-}
-
-float CVector::Length() const { return std::sqrt(m_X * m_X + m_Y * m_Y); }
-
 void CVector::Normalize() {
   const float len = Length();
   if (len == 0.0f) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 
 // A 2D vector with a scratch third component: Normalize stores the length in z and Denormalize
 // consumes it. Adding or subtracting a vector caps the result's length at CVector::MAX_LENGTH,
@@ -13,15 +14,22 @@ class CVector {
   CVector(const CVector&) = default;
   CVector& operator=(const CVector&) = default;
 
-  CVector& operator+=(const CVector& v);
-  CVector& operator-=(const CVector& v);
+  // Inline: the per-entity passes (motion, gravity, collision) add vectors millions of times.
+  CVector& operator+=(const CVector& v) {
+    Assign(m_X + v.m_X, m_Y + v.m_Y);
+    return *this;
+  }
+  CVector& operator-=(const CVector& v) {
+    Assign(m_X - v.m_X, m_Y - v.m_Y);
+    return *this;
+  }
   CVector& operator*=(float s) {
     m_X *= s;
     m_Y *= s;
     return *this;
   }
 
-  float Length() const;
+  float Length() const { return std::sqrt(m_X * m_X + m_Y * m_Y); }
   // Unit length, with the old length kept in z; a zero vector stays as it is.
   void Normalize();
   void Denormalize() {
@@ -47,7 +55,15 @@ class CVector {
 
  private:
   // Stores the sum when it is finite, capped.
-  void Assign(float x, float y);
+  void Assign(float x, float y) {
+    // A step that is not a number (an infinite pull, a heading that is not a number) is
+    // dropped: a velocity that is not finite would never become one again.
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    m_X = x;
+    m_Y = y;
+    if (Length() > MAX_LENGTH) CapLength();
+  }
+  // Scales a vector longer than MAX_LENGTH to that length.
   void CapLength();
 };
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/CollisionNormal.h"
+#include "core/FloatText.h"
 #include "core/MotionNormal.h"
 #include "core/Think.h"
 #include "entities/EntityRules.h"
@@ -32,7 +33,7 @@ class TEntityMortar : public CMotionNormal, public CCollisionNormal, public Side
   bool OnCollide(CGameEntity*) override { return false; }
 
   void Think() override {
-    LogPrint("%u: %g, %g\n", GetId(), m_Position.x, m_Position.y);
+    LogPrint("%u: %s, %s\n", GetId(), stFloatText(m_Position.x).Get(), stFloatText(m_Position.y).Get());
     if (!HasRunOut(m_ExpireTime, GetTickCount())) return;
     TEntityPool<CPlayerShipBase>& players = GetWorld()->GetPlayers();
     for (size_t i = 0; i < players.GetCapacity(); ++i) {

@@ -17,7 +17,12 @@ struct stGravityPull {
   bool m_CreditPulls = false;  // pulled entities are credited to the nearest pulling bomb
 };
 
-inline void ApplyGravityPull(CGameEntity& device, const stGravityPull& rule) {
+// The pull can instead walk the list slot by slot through each entry's entity, as written
+// first: the reference the pull's results must equal.
+inline bool g_GravityReferenceWalk = false;
+inline void GravityUseReferenceWalk(bool on) { g_GravityReferenceWalk = on; }
+
+inline void ApplyGravityPullReference(CGameEntity& device, const stGravityPull& rule) {
   TEntityPool<IMotion>& list = device.GetWorld()->GetMotionList();
   CEntityRegistry& registry = device.GetWorld()->GetRegistry();
   for (size_t i = 0; i < list.GetCapacity(); ++i) {
@@ -39,4 +44,35 @@ inline void ApplyGravityPull(CGameEntity& device, const stGravityPull& rule) {
     if (credited != nullptr && credited->GetType() == ET_GRAVITYBOMB && credited->DistanceSq(&entity) < dist * dist) continue;
     entity.SetLastAttacker(device.GetId());
   }
+}
+
+// The same float operations in the same order, entity by entity. The pull moves nothing and
+// adds no entity, so the device's values are read once and the list is walked block by
+// block; each entry's data is reached once through its virtual base. An entity already
+// credited to this bomb stays credited to it whichever way the distance test goes.
+inline void ApplyGravityPull(CGameEntity& device, const stGravityPull& rule) {
+  if (g_GravityReferenceWalk) {
+    ApplyGravityPullReference(device, rule);
+    return;
+  }
+  CGameWorld& world = *device.GetWorld();
+  const CEntityRegistry& registry = world.GetRegistry();
+  const float x = device.m_Position.x;
+  const float y = device.m_Position.y;
+  const float mass = device.GetMass();
+  const uint32_t id = device.GetId();
+  // Inlined into the walk: as a call per entry its entry and exit cost a fifth of the pull.
+  world.GetMotionList().ForEachEntry([&](IMotion* entry) __attribute__((always_inline)) {
+    CEntityInfo& entity = *entry;
+    if (rule.m_SkipGravityKinds && (entity.m_Type == ET_GRAVITYBOMB || entity.m_Type == ET_GRAVITYMINE)) return;
+    const CVector d(x - entity.m_Position.x, y - entity.m_Position.y);
+    const float dist = d.Length();
+    if (!(dist > rule.m_MinDistance)) return;
+    const float force = entity.m_Mass * mass * rule.m_Factor / (dist * dist);
+    entity.m_Velocity += CVector(d.GetX() / dist * force, d.GetY() / dist * force);
+    if (!rule.m_CreditPulls || entity.m_LastAttacker == id) return;
+    const CGameEntity* credited = registry.Find(entity.m_LastAttacker);
+    if (credited != nullptr && credited->GetType() == ET_GRAVITYBOMB && credited->DistanceSqTo(entity) < dist * dist) return;
+    entity.m_LastAttacker = id;
+  });
 }

@@ -2,7 +2,7 @@
 // device in its pull window. Each iteration is one think of every device, as one server tick
 // runs them; the resting entities carry a gravity bomb as last attacker, so every pull of a
 // bomb also looks its credit up. Each device walks the world's motion list once, so a tick
-// should cost D x (R + D) pulls and no more.
+// should cost D x (R + D) pulls and no more. reference:1 runs the pull's reference walk.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -29,6 +29,7 @@ float Coordinate() { return 100.0f + static_cast<float>(Rand() % 3000); }
 template <class TDevice>
 void GravityPull(benchmark::State& state) {
   const int devices = static_cast<int>(state.range(0));
+  GravityUseReferenceWalk(state.range(1) != 0);
   SetLogSink([](const std::string&) {});  // entity deletion lines
   SetFakeTickCount(START);
   SeedRand(1);
@@ -56,6 +57,7 @@ void GravityPull(benchmark::State& state) {
     state.counters["pulls"] = benchmark::Counter(static_cast<double>(devices) * (RESTING + devices),
                                                  benchmark::Counter::kIsIterationInvariantRate);
   }
+  GravityUseReferenceWalk(false);
   UseRealTickCount();
   SetLogSink(nullptr);
 }
@@ -63,14 +65,12 @@ void GravityPull(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK_TEMPLATE(GravityPull, TEntityGravityBomb<Server>)
-    ->ArgName("bombs")
-    ->Arg(10)
-    ->Arg(50)
+    ->ArgNames({"bombs", "reference"})
+    ->ArgsProduct({{10, 50}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(GravityPull, TEntityGravityMine<Server>)
-    ->ArgName("mines")
-    ->Arg(10)
-    ->Arg(50)
+    ->ArgNames({"mines", "reference"})
+    ->ArgsProduct({{10, 50}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -168,6 +168,16 @@ TEST(World, FindNetEntityAndFindPlayer) {
   EXPECT_EQ(world.FindPlayer(2), nullptr);
   EXPECT_EQ(world.GetPlayers().CountEntries(), 2u);
   EXPECT_EQ(world.GetPlayers().FindById(p1->GetId()), p1);
+  // A key held as one player's connection id and another's net id: the first in list order.
+  auto* early = new CTestPlayer(&world, 7);    // the slot p2 left, before the replica
+  auto* late = new CTestPlayer(&world, 65539);  // after the replica
+  EXPECT_EQ(world.FindPlayer(65539), replica);
+  early->SetNetId(65539);
+  EXPECT_EQ(world.FindPlayer(65539), early);
+  EXPECT_EQ(world.FindPlayer(7), early);
+  replica->SetNetId(0);
+  early->SetNetId(0);
+  EXPECT_EQ(world.FindPlayer(65539), late);
 }
 
 TEST(World, SizeComesFromTheMap) {

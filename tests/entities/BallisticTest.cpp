@@ -257,6 +257,11 @@ TEST_F(BallisticTest, MortarPassesOverWallsAndIgnoresContacts) {
   EXPECT_NEAR(mortar->m_Position.x, 1200.0f, 1e-3);
   EXPECT_FALSE(mortar->IsMarkedForRemoval());
   EXPECT_EQ(ship->m_Energy, 300);
+  // Its position line every think, six significant digits as %g writes them.
+  m_Log.Clear();
+  mortar->m_Position = {1234.5678f, 0.000012345f};
+  mortar->Think();
+  EXPECT_EQ(m_Log.Text(), std::to_string(mortar->GetId()) + ": 1234.57, 1.2345e-05\n");
 }
 
 }  // namespace

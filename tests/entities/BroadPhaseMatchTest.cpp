@@ -120,15 +120,8 @@ TEST_P(BroadPhaseMatch, EveryEntityAndEveryEventAsTheFullWalk) {
   constexpr int kTicks = 900;
   const stMatch reference = Play(true, kTicks);
   const stMatch grid = Play(false, kTicks);
-  ASSERT_EQ(reference.m_Ticks.size(), grid.m_Ticks.size());
-  for (size_t t = 0; t < reference.m_Ticks.size(); ++t) {
-    const TickState& a = reference.m_Ticks[t];
-    const TickState& b = grid.m_Ticks[t];
-    ASSERT_EQ(a.size(), b.size()) << "tick " << t;
-    for (size_t i = 0; i < a.size(); ++i) {
-      ASSERT_EQ(a[i], b[i]) << "tick " << t << ", entity " << a[i].m_Id << " of type " << a[i].m_Type;
-    }
-  }
+  ExpectSameTicks(reference.m_Ticks, grid.m_Ticks);
+  if (HasFatalFailure()) return;
   // The match was crowded and had nearly every kind the loadouts fire, and the grid tested a
   // small part of the pairs and walls.
   EXPECT_GT(reference.m_MostEntities, 180u);

@@ -1,6 +1,8 @@
 #pragma once
 // Everything of a world's entities that a tick can change, as bits: two runs that should be
 // the same compare these, entity by entity in network-list order.
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -21,6 +23,7 @@ struct stEntityState {
   uint32_t m_Id, m_Type;
   uint32_t m_X, m_Y, m_Vx, m_Vy, m_Angle;
   int32_t m_Armor, m_Energy;
+  uint32_t m_LastAttacker;
   bool m_Removed, m_Dead;
   std::vector<uint32_t> m_Contacts;
   std::vector<stEventState> m_Events;  // a player's, newest first
@@ -43,6 +46,7 @@ inline std::vector<stEntityState> SnapshotEntities(CGameWorld& world) {
                     std::bit_cast<uint32_t>(e->m_Angle),
                     e->GetArmor(),
                     e->GetEnergy(),
+                    e->GetLastAttacker(),
                     e->IsMarkedForRemoval(),
                     e->IsDead(),
                     {},
@@ -58,4 +62,18 @@ inline std::vector<stEntityState> SnapshotEntities(CGameWorld& world) {
     out.push_back(std::move(s));
   }
   return out;
+}
+
+// Two runs' snapshots, tick by tick and entity by entity: the first difference fails the test.
+inline void ExpectSameTicks(const std::vector<std::vector<stEntityState>>& expected,
+                            const std::vector<std::vector<stEntityState>>& actual) {
+  ASSERT_EQ(expected.size(), actual.size());
+  for (size_t t = 0; t < expected.size(); ++t) {
+    const std::vector<stEntityState>& a = expected[t];
+    const std::vector<stEntityState>& b = actual[t];
+    ASSERT_EQ(a.size(), b.size()) << "tick " << t;
+    for (size_t i = 0; i < a.size(); ++i) {
+      ASSERT_EQ(a[i], b[i]) << "tick " << t << ", entity " << a[i].m_Id << " of type " << a[i].m_Type;
+    }
+  }
 }
