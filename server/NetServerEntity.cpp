@@ -173,17 +173,17 @@ void CNetServerEntity::SendInfo(CNetLib& net, CPlayerShipBase& ship, CGameEntity
 }
 
 std::vector<uint8_t>& CNetServerEntity::EncodedInfo() {
-  // Nothing an entity's information holds changes during the network step of an update.
-  const uint32_t update = m_World != nullptr ? m_World->GetUpdateCount() : 0;
-  if (m_InfoEncoded && m_InfoUpdate == update) return m_Info;
+  // Nothing an entity's information holds changes during a network walk: it keys on the walk,
+  // as the view table does. Outside one it is encoded afresh.
+  const uint64_t step = m_World != nullptr ? m_World->GetNetStep() : 0;
+  if (step != 0 && m_InfoStep == step) return m_Info;
   TNetEntityInfo<CNetMsgNone> info;
   info.Set(*this);
   uint8_t buffer[INetMessage::MAX_PACKET_SIZE];
   const int32_t length = info.Serialize(buffer, sizeof(buffer));
   m_Info.assign(buffer, buffer + (length > 0 ? length : 0));
   m_InfoOwnAt = info.GetOwnFlagOffset();
-  m_InfoUpdate = update;
-  m_InfoEncoded = true;
+  m_InfoStep = step;
   return m_Info;
 }
 

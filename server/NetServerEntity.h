@@ -81,7 +81,7 @@ class CNetServerEntity : public INetEntity {
   // The player's energy and armor as its client was last told, taken with its own entry.
   void CaptureOwn(const CGameEntity& entity);
   void SendInfo(CNetLib& net, CPlayerShipBase& ship, CGameEntity& entity, INetEntity& part);
-  // This entity's information with the own flag 0, encoded at most once per world update.
+  // This entity's information with the own flag 0, encoded at most once per network walk.
   // Empty when it does not fit a message.
   std::vector<uint8_t>& EncodedInfo();
   void SendFrames(CPlayerShipBase& ship);
@@ -117,8 +117,7 @@ class CNetServerEntity : public INetEntity {
 
   std::vector<uint8_t> m_Info;
   size_t m_InfoOwnAt = 0;
-  uint32_t m_InfoUpdate = 0;
-  bool m_InfoEncoded = false;
+  uint64_t m_InfoStep = 0;  // the network walk m_Info was encoded in; 0: none
 };
 
 // The running server's connection library; null when no server runs.

@@ -426,6 +426,25 @@ TEST_F(ReplicationTest, AnEntryRemovedByHandIsListedAndIntroducedAgain) {
   EXPECT_EQ(infos[0].m_EntityId, probe->GetId());
 }
 
+// Bytes kept from a network walk hold only within it: a walk started by hand after the
+// world's update moved the entity tells where it is now.
+TEST_F(ReplicationTest, AnEntityIntroducedOutsideTheWorldsWalkIsEncodedAsItIsNow) {
+  TEntityPlayer<Server>* ship = AddPlayer(1);
+  auto* probe = new CProbe(&World(), {400.0f, 400.0f});
+  Tick();
+  ASSERT_EQ(ship->GetVisibleCount(), 2u);
+  ASSERT_EQ(ship->GetVisible(1)->m_Id, probe->GetId());
+  probe->SetPosition({420.0f, 410.0f});
+  ship->RemoveVisible(1);
+  m_Net->Clear();
+  ship->UpdateNet();
+  const auto infos = InfosTo(1);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].m_EntityId, probe->GetId());
+  EXPECT_EQ(infos[0].m_Position.x, 420.0f);
+  EXPECT_EQ(infos[0].m_Position.y, 410.0f);
+}
+
 TEST_F(ReplicationTest, AnEnergyUpdateOnlyWhenEnergyOrArmorChanged) {
   TEntityPlayer<Server>* ship = AddPlayer(1);
   Tick();
