@@ -1,10 +1,10 @@
 #include "core/EntityInfo.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "core/GameEntity.h"
+#include "core/Saturating.h"
 #include "core/ShipConfiguration.h"
 
 namespace {
@@ -41,8 +41,7 @@ CEntityInfo::~CEntityInfo() { delete[] m_Name; }
 void CEntityInfo::TakeDamage(int32_t amount, uint32_t attackerId) {
   // Damage values come from the server's configuration: the difference saturates at the ends
   // of the 32-bit range instead of wrapping.
-  const int64_t energy = static_cast<int64_t>(m_Energy) - amount;
-  m_Energy = static_cast<int32_t>(std::clamp<int64_t>(energy, INT32_MIN, INT32_MAX));
+  m_Energy = SaturatingSum(m_Energy, -static_cast<int64_t>(amount));
   m_LastAttacker = attackerId;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-#include <climits>
 #include <cstdint>
 
 #include "core/GameEntity.h"
 #include "core/GameEvent.h"
 #include "core/GameWorld.h"
 #include "core/PlayerShipBase.h"
+#include "core/Saturating.h"
 #include "entities/EntityRules.h"
 #include "entities/EntityTypes.h"
 #include "entities/TickRules.h"
@@ -37,8 +37,7 @@ inline void AbsorbShipDamage(CEntityInfo& ship, int32_t amount, uint32_t attacke
 inline void RechargeShip(CGameEntity& ship, uint32_t now) {
   const bool held = IsHolding(ship.m_RechargeHold, now);
   if (ship.m_Energy < ship.m_MaxEnergy && !held) {
-    const int64_t energy = static_cast<int64_t>(ship.m_Energy) + SHIP_RECHARGE;
-    ship.m_Energy = static_cast<int32_t>(energy > INT32_MAX ? INT32_MAX : energy);
+    ship.m_Energy = SaturatingSum(ship.m_Energy, SHIP_RECHARGE);
   }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <climits>
 
 #include "core/EntityRegistry.h"
 #include "core/GameEntity.h"
 #include "core/GameWorld.h"
+#include "core/Saturating.h"
 #include "core/ShipConfiguration.h"
 #include "entities/EntityBullet.h"
 #include "entities/EntityCannon.h"
@@ -93,8 +93,7 @@ CGameEntity* FireWeaponFor(CGameEntity& ship, const CShipConfiguration::Weapon& 
     placedId = entity.GetId();
   }
   // A configured cost may be negative: keep the result inside the 32-bit range.
-  const int64_t energy = static_cast<int64_t>(ship.m_Energy) - record.m_EnergyCost;
-  ship.m_Energy = static_cast<int32_t>(energy > INT32_MAX ? INT32_MAX : energy);
+  ship.m_Energy = SaturatingSum(ship.m_Energy, -static_cast<int64_t>(record.m_EnergyCost));
   PlaceAt(entity, p);
   return &entity;
 }
