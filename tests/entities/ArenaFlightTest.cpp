@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <set>
@@ -26,11 +25,6 @@ constexpr int kTicks = 150;
 // (which every player ship moves by), the test configurations', a faster one, and one whose
 // afterburner reaches the speed cap.
 constexpr float kThrusts[] = {0.40f, 0.60f, 1.00f, 2.00f};
-
-std::string DataDir() {
-  const char* dir = std::getenv("BRAWL_DATA_DIR");  // set by the shared test main
-  return dir != nullptr ? dir : "";
-}
 
 struct stFlightFaults {
   int m_Runs = 0;
@@ -91,7 +85,7 @@ class ArenaFlight : public EntityTestWorld, public ::testing::WithParamInterface
 TEST(ArenaFlightMaps, EveryShippedMapIsFlown) {
   std::set<std::string> flown(std::begin(kShippedMaps), std::end(kShippedMaps));
   size_t maps = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(DataDir())) {
+  for (const auto& entry : std::filesystem::directory_iterator(ShippedDataDir())) {
     if (entry.path().extension() != ".fzm") continue;
     ++maps;
     EXPECT_EQ(flown.count(entry.path().filename().string()), 1u) << entry.path();
@@ -101,7 +95,7 @@ TEST(ArenaFlightMaps, EveryShippedMapIsFlown) {
 
 TEST_P(ArenaFlight, AfterburnerFromEverySpawnPointStaysInTheArenaAndMovesNoFurtherThanItsSpeed) {
   CGameMap& map = m_World->GetMap();
-  ASSERT_TRUE(map.Load((DataDir() + "/" + GetParam()).c_str()));
+  ASSERT_TRUE(map.Load((ShippedDataDir() + "/" + GetParam()).c_str()));
   const std::vector<stPosition> spawns = map.GetSpawnPoints();
   ASSERT_FALSE(spawns.empty());
   Player* ship = Make<Player>(spawns[0].x, spawns[0].y, 1u);

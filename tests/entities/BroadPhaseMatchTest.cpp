@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,20 +14,6 @@
 #include "tests/support/ShippedMaps.h"
 
 namespace {
-
-std::string DataDir() {
-  const char* dir = std::getenv("BRAWL_DATA_DIR");  // set by the shared test main
-  return dir != nullptr ? dir : "";
-}
-
-// The shipped server_config.lua's weapon table: kind, second value, energy cost, damage, refire.
-constexpr int32_t kShippedWeapons[][5] = {
-    {0, 0, 0, 0, 0},          {1, 15, 50, 30, 350},    {2, 0, 0, 50, 150},      {3, 0, 0, 10, 300},
-    {4, 60, 175, 20, 1000},   {5, 60, 0, 20, 0},       {6, 5, 50, 10, 500},     {7, 10, 15, 50, 200},
-    {8, 15, 0, 25, 100},      {9, 10, 75, 100, 350},   {10, 20, 125, 50, 500},  {11, 30, 100, 60, 500},
-    {12, 45, 150, 150, 750},  {13, 20, 125, 60, 300},  {14, 30, 100, 200, 700}, {15, 35, 115, 15, 650},
-    {16, 30, 125, 50, 450},   {17, 60, 250, 100, 1500}, {18, 60, 175, 80, 1000}, {19, 60, 175, 20, 1000},
-};
 
 using TickState = std::vector<stEntityState>;
 
@@ -50,19 +35,11 @@ class BroadPhaseMatch : public EntityTestWorld, public ::testing::WithParamInter
   // generator and shared timers.
   stMatch Play(bool reference, int ticks) {
     SetUp();
+    // The weapon records are the built-in ones SetUp restores: the shipped server_config.lua's.
     UseArenaConfigs();
-    for (unsigned i = 0; i < std::size(kShippedWeapons); ++i) {
-      CShipConfiguration::Weapon w;
-      w.SetKind(kShippedWeapons[i][0]);
-      w.SetSecond(kShippedWeapons[i][1]);
-      w.SetEnergyCost(kShippedWeapons[i][2]);
-      w.SetDamage(kShippedWeapons[i][3]);
-      w.SetRefireDelay(kShippedWeapons[i][4]);
-      CShipConfiguration::SetWeaponData(i, w);
-    }
     CollisionUseReferenceWalk(reference);
     CGameMap& map = m_World->GetMap();
-    EXPECT_TRUE(map.Load((DataDir() + "/" + GetParam()).c_str()));
+    EXPECT_TRUE(map.Load((ShippedDataDir() + "/" + GetParam()).c_str()));
     const std::vector<stPosition> spawns = map.GetSpawnPoints();
 
     // Players crowd a few spawn points, as a full server's do; the pilots take every one.

@@ -1,11 +1,18 @@
 #pragma once
 // The arenas the game ships (the menu's map list) and a geometry helper for tests over them.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "core/GameMap.h"
 
 inline const char* const kShippedMaps[] = {"MyMap_0.fzm", "Mayhem.fzm", "Racetrack.fzm", "AMazing.fzm"};
+
+// The data folder the maps lie in (BRAWL_DATA_DIR, which the shared test main sets).
+inline std::string ShippedDataDir() {
+  const char* dir = std::getenv("BRAWL_DATA_DIR");
+  return dir != nullptr ? dir : "";
+}
 
 // The map file's name without its extension, as a test name.
 inline std::string MapTestName(const std::string& file) { return file.substr(0, file.find('.')); }
