@@ -15,8 +15,6 @@ bool g_ReferenceWalk = false;
 
 void CollisionUseReferenceWalk(bool on) { g_ReferenceWalk = on; }
 
-bool CollisionUsesReferenceWalk() { return g_ReferenceWalk; }
-
 void CCollisionBroadPhase::BeginPass() {
   m_InPass = true;
   m_GridsInUse = 0;

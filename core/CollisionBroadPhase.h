@@ -69,4 +69,3 @@ class CCollisionBroadPhase {
 // Collision can instead test every entity of a sector and every wall, in list order: the
 // reference the broad phase's results must equal.
 void CollisionUseReferenceWalk(bool on);
-bool CollisionUsesReferenceWalk();
