@@ -22,21 +22,20 @@ CAssetCache::~CAssetCache() {
 CAnimationSet* CAssetCache::GetAnimationSet(const char* name) {
   if (name == nullptr) return nullptr;
   auto found = m_AnimationSets.find(name);
-  if (found != m_AnimationSets.end()) return found->second;
-  if (m_MissingSets.count(name) != 0 || !LoadAnimationSet(name)) return nullptr;
+  if (found != m_AnimationSets.end()) return found->second;  // null: it did not load
+  LoadAnimationSet(name);
   return m_AnimationSets[name];
 }
 
 bool CAssetCache::LoadAnimationSet(const char* name) {
   if (name == nullptr) return false;
   auto* set = new CAnimationSet(name, m_Loader);
+  // A set that does not load is stored as null, as a missing texture is; one loaded before stays.
+  CAnimationSet*& slot = m_AnimationSets[name];
   if (!set->IsLoaded()) {
     delete set;
-    m_MissingSets.insert(name);
     return false;
   }
-  m_MissingSets.erase(name);
-  CAnimationSet*& slot = m_AnimationSets[name];
   delete slot;
   slot = set;
   return true;
@@ -84,7 +83,6 @@ CTexture* CAssetCache::GetTextureByIndex(int index) const {
 void CAssetCache::DeleteAnimations() {
   for (auto& entry : m_AnimationSets) delete entry.second;
   m_AnimationSets.clear();
-  m_MissingSets.clear();
   for (auto& entry : m_TileAnimations) delete entry.second;
   m_TileAnimations.clear();
 }

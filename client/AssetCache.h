@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 
 #include "client/Animation.h"
@@ -48,8 +47,7 @@ class CAssetCache {
 
  private:
   AnimationTextureLoader m_Loader;
-  std::map<std::string, CAnimationSet*> m_AnimationSets;
-  std::set<std::string> m_MissingSets;
+  std::map<std::string, CAnimationSet*> m_AnimationSets;  // null: a set that did not load
   std::map<std::string, CAnimation*> m_TileAnimations;
   std::map<std::string, CTexture*> m_Textures;
   CTexture** m_TextureArray = nullptr;

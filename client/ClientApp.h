@@ -83,7 +83,6 @@ class CClientApp {
   int32_t m_ConfiguredHeight = 0;
   IAppState* m_pState = nullptr;
   bool m_MenuReturnPending = false;
-  bool m_EndingSession = false;
   std::string m_MenuReturnText;
 };
 

@@ -35,28 +35,27 @@ void ResetSessionValues() {
 }
 
 void CClientApp::ReturnToMenu(const std::string& text) {
-  if (m_MenuReturnPending || m_EndingSession) return;
+  if (m_MenuReturnPending) return;
   m_MenuReturnPending = true;
   m_MenuReturnText = text;
 }
 
 void CClientApp::FinishMenuReturn() {
+  // Still pending while the session ends: dropping the connection raises the disconnect,
+  // whose own request to end is ignored.
+  EndSession();
   const std::string text = m_MenuReturnText;
   m_MenuReturnPending = false;
   m_MenuReturnText.clear();
-  EndSession();
   ShowMessageBox(BOX_CAPTION, text.c_str(), MessageBoxIcon::Error);
   SetState(new CStateMenu(CStateMenu::SCREEN_MAIN));
 }
 
 void CClientApp::EndSession() {
-  // Dropping the connection raises the disconnect, whose own request to end is ignored here.
-  m_EndingSession = true;
   g_pNetLib->CancelConnect();
   if (g_pNetLib->GetPeer() != nullptr) g_pNetLib->DropPeer(0);
   StopLocalServer();
   DeleteEntities(*g_pGameWorld);
   g_pGameWorld->GetMap().Create(0, 0);
   g_pGameView->ClearArena();
-  m_EndingSession = false;
 }

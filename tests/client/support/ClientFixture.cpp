@@ -3,10 +3,8 @@
 #include <filesystem>
 
 #include "client/ClientGlobals.h"
-#include "client/EntityHandlers.h"
-#include "client/StateConnect.h"
-#include "client/StateMain.h"
 #include "entities/ClientEntityLinks.h"
+#include "net/NetMessages.h"
 #include "platform/Clock.h"
 #include "platform/net/Socket.h"
 #include "platform/sdl/Keyboard.h"
@@ -81,11 +79,7 @@ stClientWorld::~stClientWorld() {
 
 void ClientTest::SetUp() {
   SetFakeTickCount(kStart);
-  CStateConnect::ResetRunState();
-  CStateMain::ResetRunState();
-  g_LastServerFrameTime = 0;
-  g_ServerFrameAccepted = false;
-  g_EntityRequests.Clear();
+  ResetSessionValues();
   m_Client = std::make_unique<stClientWorld>();
 }
 
