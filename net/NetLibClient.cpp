@@ -23,13 +23,11 @@ bool CNetLibClient::Connect(const char* host, uint16_t port) {
   const NetSocket stream = NetOpenStream();
   // Never waits for the connection: an address that drops packets would hold the program
   // for the system's whole connect time-out.
+  m_Connecting = stream;
   if (stream == NET_NO_SOCKET || !NetConnectNoWait(stream, address)) {
-    LogPrint("Unable to connect to host!\n");
-    ReportError();
-    NetClose(stream);
+    FailConnect();
     return false;
   }
-  m_Connecting = stream;
   m_ConnectingTo = address;
   ContinueConnect();
   return m_Connection != nullptr || IsConnecting();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -38,7 +39,7 @@ CLogOutput::~CLogOutput() {
   if (m_OwnFd >= 0) close(m_OwnFd);
 }
 
-long CLogOutput::WriteSome(const char* data, size_t length) {
+long CLogOutput::WriteSome(const uint8_t* data, size_t length) {
   ssize_t n = -1;
   switch (m_Mode) {
     case eMode::Plain:
@@ -63,27 +64,12 @@ long CLogOutput::WriteSome(const char* data, size_t length) {
 }
 
 void CLogOutput::WriteQueued() {
-  while (Pending() > 0) {
-    const long n = WriteSome(m_Queue.data() + m_Head, Pending());
-    if (n == 0) break;
-    if (n < 0) {
-      // The descriptor failed (a closed pipe, a full disk): what waits is lost.
-      uint64_t lines = 0;
-      for (size_t i = m_Head; i < m_Queue.size(); ++i) lines += m_Queue[i] == '\n' ? 1 : 0;
-      m_Dropped += lines;
-      m_TotalDropped += lines;
-      m_Head = m_Queue.size();
-      break;
-    }
-    m_Head += static_cast<size_t>(n);
-  }
-  if (m_Head == m_Queue.size()) {
-    m_Queue.clear();
-    m_Head = 0;
-  } else if (m_Head > m_Queue.size() / 2) {
-    m_Queue.erase(m_Queue.begin(), m_Queue.begin() + static_cast<std::ptrdiff_t>(m_Head));
-    m_Head = 0;
-  }
+  if (m_Queue.WriteOut([this](const uint8_t* data, size_t length) { return WriteSome(data, length); })) return;
+  // The descriptor failed (a closed pipe, a full disk): what waits is lost.
+  const auto lines = static_cast<uint64_t>(std::count(m_Queue.Front(), m_Queue.Front() + Pending(), '\n'));
+  m_Dropped += lines;
+  m_TotalDropped += lines;
+  m_Queue.Clear();
 }
 
 void CLogOutput::Write(const std::string& text) {
@@ -93,7 +79,7 @@ void CLogOutput::Write(const std::string& text) {
     ++m_TotalDropped;
     return;
   }
-  m_Queue.insert(m_Queue.end(), text.begin(), text.end());
+  m_Queue.Append(text.data(), text.size());
   WriteQueued();
 }
 
@@ -102,7 +88,7 @@ void CLogOutput::Flush() {
   if (Pending() > 0 || m_Dropped == 0) return;
   const std::string note = "Log output too slow: " + std::to_string(m_Dropped) + " lines dropped\n";
   m_Dropped = 0;
-  m_Queue.insert(m_Queue.end(), note.begin(), note.end());
+  m_Queue.Append(note.data(), note.size());
   WriteQueued();
 }
 

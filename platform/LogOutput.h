@@ -2,7 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "platform/ByteQueue.h"
 
 // Where diagnostic lines go: a file descriptor written without ever waiting. What the
 // descriptor does not take at once waits in a bounded queue; when the queue is full, lines
@@ -25,7 +26,7 @@ class CLogOutput {
   // Writes the rest, waiting at most maxWaitMs in all (the end of the program).
   void Drain(int maxWaitMs);
 
-  size_t Pending() const { return m_Queue.size() - m_Head; }
+  size_t Pending() const { return m_Queue.Pending(); }
   uint64_t GetDropped() const { return m_TotalDropped; }
 
  private:
@@ -37,14 +38,13 @@ class CLogOutput {
   };
 
   // Bytes written, 0 when the descriptor takes nothing now, -1 when it fails.
-  long WriteSome(const char* data, size_t length);
+  long WriteSome(const uint8_t* data, size_t length);
   void WriteQueued();
 
   int m_Fd;
   int m_OwnFd = -1;
   eMode m_Mode = eMode::Plain;
-  std::vector<char> m_Queue;
-  size_t m_Head = 0;
+  CByteQueue m_Queue;
   uint64_t m_Dropped = 0;
   uint64_t m_TotalDropped = 0;
 };

@@ -28,6 +28,7 @@
 #include "net/NetMessages.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/Signals.h"
 #include "platform/net/Socket.h"
 #include "server/ServerApp.h"
 #include "tests/server/support/HostileLoad.h"
@@ -50,14 +51,6 @@ void OnStop(int) {
   g_StopAttack.store(1);
 }
 
-void InstallStop() {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof(action));
-  action.sa_handler = OnStop;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
 double Percentile(std::vector<double>& values, double p) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
@@ -75,7 +68,7 @@ struct stTickStats {
   // The real output, as a host has it (the benchmark itself silences its own lines).
   SetLogSink(nullptr);
   SetLogOutput(-1);
-  InstallStop();
+  InstallSignalHandler(SIGTERM, OnStop);
   auto* server = new CServerApp();
   g_pServerApp = server;
   // The bots all connect from 127.0.0.1; every attacker has an address of its own.
@@ -104,7 +97,7 @@ struct stTickStats {
 
 // The attackers: run until SIGTERM, then write how often the server closed them.
 [[noreturn]] void RunAttackers(uint16_t port, eAttack attack, int resultFd) {
-  InstallStop();
+  InstallSignalHandler(SIGTERM, OnStop);
   std::vector<std::unique_ptr<CFlooder>> flooders;
   for (int i = 0; i < FLOODERS; ++i) flooders.push_back(std::make_unique<CFlooder>(port, 3 + i, attack));
   CIdleConnections idle(port, 2, IDLE);

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "platform/ByteQueue.h"
 #include "platform/net/Socket.h"
 
 // Bytes a stream socket has not taken yet, so that a send never waits for a slow peer.
@@ -25,12 +25,11 @@ class CNetOutputQueue {
   // Sends queued bytes until the socket takes no more; false on a socket error.
   bool Flush(NetSocket socket);
 
-  size_t Pending() const { return m_Bytes.size() - m_Head; }
+  size_t Pending() const { return m_Bytes.Pending(); }
   size_t Limit() const { return m_Limit; }
-  void Clear();
+  void Clear() { m_Bytes.Clear(); }
 
  private:
   size_t m_Limit;
-  std::vector<uint8_t> m_Bytes;
-  size_t m_Head = 0;
+  CByteQueue m_Bytes;
 };

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/Log.h"
+#include "platform/Signals.h"
 #include "server/ServerApp.h"
 #include "tools/host/TickTimes.h"
 
@@ -19,15 +20,6 @@ namespace {
 
 void OnStopSignal(int) {
   if (CServerApp* server = g_pServerApp) server->Quit();
-}
-
-void InstallStopHandlers() {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof(action));
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
 }
 
 void Usage() { LogPrint("usage: server_host [-port N] [-area_test] [-map NAME] [-ai COUNT] [-tick-times FILE]\n"); }
@@ -74,7 +66,8 @@ int main(int argc, char** argv) {
   // Replication needs the sector grid: without it nobody is sent anything. The hosted server
   // always builds it too; -area_test is still accepted.
   params->area_test = 1;
-  InstallStopHandlers();
+  InstallSignalHandler(SIGINT, OnStopSignal);
+  InstallSignalHandler(SIGTERM, OnStopSignal);
   if (!server->Load(params)) {
     LogPrint("Unable to load server!\n");
     if (tickFile != nullptr) std::fclose(tickFile);
