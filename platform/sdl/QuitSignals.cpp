@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+#include "platform/Signals.h"
+
 namespace {
 volatile std::sig_atomic_t g_QuitSignalled = 0;
 
@@ -12,12 +14,8 @@ void OnQuitSignal(int) { g_QuitSignalled = 1; }
 
 void InstallQuitSignals() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  struct sigaction action {};
-  action.sa_handler = OnQuitSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  InstallSignalHandler(SIGINT, OnQuitSignal, SA_RESETHAND);
+  InstallSignalHandler(SIGTERM, OnQuitSignal, SA_RESETHAND);
 }
 
 bool WasQuitSignalled() { return g_QuitSignalled != 0; }
